@@ -1,7 +1,7 @@
 #ifndef BITSPLIT_DETAIL_VECTOR_WORDS_HPP
 #define BITSPLIT_DETAIL_VECTOR_WORDS_HPP
 
-// Kernels for bases 2 and 16 in 16-byte registers, for formats known at
+// Kernels for bases 2, 10 and 16 in 16-byte registers, for formats known at
 // compile time on x86-64, where SSE2 is always there. Sixteen digits take
 // about the instructions that eight take in a 64-bit word.
 //
@@ -13,7 +13,9 @@
 
 #include <array>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "bitsplit/detail/bits.hpp"
 #include "bitsplit/detail/compiler.hpp"
@@ -116,13 +118,136 @@ struct HexVectorDigits {
   }
 };
 
-// The kernels of a known base 2 or 16.
+// Base 10: each eight digits split by 10^4 into halves, each half in four
+// 16-bit lanes, lane i (i = 1 to 4) made the quotient by 10^(4 - i) by two
+// multiplies that keep the high half, and digit i that less ten times the
+// lane before. Of the half x, 4x is below 2^16; (4x * 8389) >> 16 >> 9,
+// (4x * 5243) >> 16 >> 5 and (4x * 13108) >> 16 >> 3 are x / 1000, x / 100
+// and x / 10 for every x below 10^4, and (4x * 2^15) >> 16 >> 1 is x. Of the
+// word kernel's six scalar multiplies, which limit it, two are left.
+struct DecimalVectorDigits {
+  template <typename Magnitude>
+  BITSPLIT_ALWAYS_INLINE static constexpr bool fits_64_bits(Magnitude rest) noexcept {
+    if constexpr (sizeof(Magnitude) > 8) {
+      return (rest >> 64U) == 0;
+    } else {
+      return true;
+    }
+  }
+
+  // The digits of `halves`, each below 10^4, in printed order: four for each.
+  template <std::size_t count>
+  [[nodiscard]] BITSPLIT_ALWAYS_INLINE static __m128i printed(
+      const std::array<std::uint32_t, count>& halves) noexcept {
+    static_assert(count == 2 || count == 4);
+    const __m128i quotients =
+        _mm_setr_epi16(8389, 5243, 13108, -0x8000, 8389, 5243, 13108, -0x8000);
+    const __m128i shifts =
+        _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -0x8000, 1 << 7, 1 << 11, 1 << 13, -0x8000);
+    const auto digits_of = [&](std::uint32_t high,
+                               std::uint32_t low) BITSPLIT_ALWAYS_INLINE_LAMBDA {
+      __m128i lanes = _mm_cvtsi32_si128(static_cast<int>((high << 2U) | (low << 18U)));
+      lanes = _mm_unpacklo_epi16(lanes, lanes);
+      lanes = _mm_unpacklo_epi32(lanes, lanes);  // 4x of the high half four times, then low
+      const __m128i leading = _mm_mulhi_epu16(_mm_mulhi_epu16(lanes, quotients), shifts);
+      return _mm_sub_epi16(leading,
+                           _mm_mullo_epi16(_mm_slli_epi64(leading, 16), _mm_set1_epi16(10)));
+    };
+    const __m128i first = digits_of(halves[0], halves[1]);
+    const __m128i second =
+        count == 4 ? digits_of(halves[count - 2], halves[count - 1]) : _mm_setzero_si128();
+    return _mm_or_si128(_mm_packus_epi16(first, second), _mm_set1_epi8('0'));
+  }
+
+  // `value`, below 10^8, as its halves of four digits.
+  BITSPLIT_ALWAYS_INLINE static constexpr std::array<std::uint32_t, 2> halves_of(
+      std::uint32_t value) noexcept {
+    const std::uint32_t high = value / 10'000U;
+    return {high, value - high * 10'000U};
+  }
+
+  // The first eight characters of `text` as a digit word.
+  BITSPLIT_ALWAYS_INLINE static std::uint64_t word_of(__m128i text) noexcept {
+    return byte_swapped(static_cast<std::uint64_t>(_mm_cvtsi128_si64(text)));
+  }
+
+  template <typename Magnitude>
+  [[nodiscard]] BITSPLIT_ALWAYS_INLINE static DigitStep<Magnitude> step(
+      Magnitude rest, std::uint32_t count) noexcept {
+    // A short leading word folds further in the word kernel, and above 64
+    // bits that keeps the library calls to one a step.
+    if (count < 8 || !fits_64_bits(rest)) {
+      return DecimalDigits::step(rest, count);
+    }
+    using Narrow = std::conditional_t<(sizeof(Magnitude) > 8), std::uint64_t, Magnitude>;
+    const auto narrow = static_cast<Narrow>(rest);
+    const Narrow quotient = narrow / 100'000'000U;
+    return {
+        word_of(printed(halves_of(static_cast<std::uint32_t>(narrow - quotient * 100'000'000U)))),
+        quotient};
+  }
+
+  // Sixteen digits a step, from 64-bit magnitudes up.
+  static constexpr std::uint32_t run_words = 2;
+
+  template <typename Magnitude>
+  [[nodiscard]] BITSPLIT_ALWAYS_INLINE static DigitRun<Magnitude, run_words> run_step(
+      Magnitude rest) noexcept {
+    if (!fits_64_bits(rest)) {
+      const DigitStep<Magnitude> low = step(rest, 8);
+      const DigitStep<Magnitude> high = step(low.rest, 8);
+      return {{low.word, high.word}, high.rest};
+    }
+    DigitRun<Magnitude, run_words> run{};
+    const auto narrow = static_cast<std::uint64_t>(rest);
+    const std::uint64_t quotient = narrow / 10'000'000'000'000'000U;
+    const std::uint64_t sixteen = narrow - quotient * 10'000'000'000'000'000U;
+    const std::uint64_t high = sixteen / 100'000'000U;
+    const std::array<std::uint32_t, 2> first = halves_of(static_cast<std::uint32_t>(high));
+    const std::array<std::uint32_t, 2> second =
+        halves_of(static_cast<std::uint32_t>(sixteen - high * 100'000'000U));
+    put_printed(printed(std::array{first[0], first[1], second[0], second[1]}), run.word.data());
+    run.rest = static_cast<Magnitude>(quotient);
+    return run;
+  }
+};
+
+// Base 10, a count below 8: only the digits asked for, by the same lanes,
+// one half of four digits or two.
+struct ShortDecimalVectorDigits {
+  template <typename Magnitude>
+  [[nodiscard]] BITSPLIT_ALWAYS_INLINE static DigitStep<Magnitude> step(
+      Magnitude rest, std::uint32_t count) noexcept {
+    if (!DecimalVectorDigits::fits_64_bits(rest)) {
+      return DecimalDigits::step(rest, count);
+    }
+    constexpr std::array<std::uint32_t, 8> powers{1,      10,      100,       1'000,
+                                                  10'000, 100'000, 1'000'000, 10'000'000};
+    using Narrow = std::conditional_t<(sizeof(Magnitude) > 8), std::uint64_t, Magnitude>;
+    const auto narrow = static_cast<Narrow>(rest);
+    const Narrow quotient = narrow / powers[count];
+    const auto low = static_cast<std::uint32_t>(narrow - quotient * powers[count]);
+    const std::array<std::uint32_t, 2> halves =
+        count <= 4 ? std::array<std::uint32_t, 2>{0, low} : DecimalVectorDigits::halves_of(low);
+    // The bytes past the count are '0' in the lanes too; saying so spares
+    // the caller's check of them (added: an or g++ turned into xors that
+    // hid it).
+    const std::uint64_t digits = (std::uint64_t{1} << (8 * count)) - 1;
+    return {(DecimalVectorDigits::word_of(DecimalVectorDigits::printed(halves)) & digits) +
+                (zero_chars & ~digits),
+            quotient};
+  }
+};
+
+// The kernels of a known base 2, 10 or 16.
 using BinaryKnownDigits = BinaryVectorDigits;
+using DecimalKnownDigits = DecimalVectorDigits;
 using HexKnownDigits = HexVectorDigits;
 
 #else
 
 using BinaryKnownDigits = BinaryDigits;
+using DecimalKnownDigits = DecimalDigits;
 using HexKnownDigits = HexDigits;
 
 #endif  // BITSPLIT_HAS_VECTOR_WORDS
