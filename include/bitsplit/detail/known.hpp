@@ -248,12 +248,11 @@ BITSPLIT_ALWAYS_INLINE constexpr ReadOutcome<Magnitude> read_known(const char* t
 #ifndef BITSPLIT_PORTABLE
   if (!std::is_constant_evaluated()) {
 #ifdef BITSPLIT_HAS_VECTOR_WORDS
-    if constexpr (base == 2 && group != 0 &&
-                  BinaryGroupReading<count, group, format.separator, Magnitude>::fits) {
+    // A grouped text that a kernel reads whole, into one word.
+    const auto read_whole = [&](const auto& read_word) BITSPLIT_ALWAYS_INLINE_LAMBDA {
       if (size == grouped_size(count, group)) {
         bool misfit = false;
-        const std::uint64_t value =
-            read_binary_groups<count, group, format.separator, Magnitude>(text, misfit);
+        const std::uint64_t value = read_word(misfit);
         if (!misfit) {
           return value > largest
                      ? ReadOutcome<Magnitude>{size, std::errc::result_out_of_range}
@@ -261,6 +260,16 @@ BITSPLIT_ALWAYS_INLINE constexpr ReadOutcome<Magnitude> read_known(const char* t
         }
       }
       return find_misfit(text, size, count, base, group, format.separator, largest);
+    };
+    if constexpr (base == 2 && group != 0 &&
+                  BinaryGroupReading<count, group, format.separator, Magnitude>::fits) {
+      return read_whole([&](bool& misfit) BITSPLIT_ALWAYS_INLINE_LAMBDA {
+        return read_binary_groups<count, group, format.separator, Magnitude>(text, misfit);
+      });
+    } else if constexpr (base == 16 && HexPairReading<count, group>::fits) {
+      return read_whole([&](bool& misfit) BITSPLIT_ALWAYS_INLINE_LAMBDA {
+        return read_hex_pairs<count, group, format.separator>(text, misfit);
+      });
     }
 #endif
     return read_here<true>(known_reading_family<base>(), text, size, count, group, format.separator,

@@ -2,7 +2,8 @@
 #define BITSPLIT_DETAIL_VECTOR_GROUPS_HPP
 
 // Grouped base-2 and base-16 texts of a known format in 16-byte registers,
-// on x86-64: writing both, and reading base 2. Every character of the text is a lane that knows at
+// on x86-64: writing both, reading base 2, and reading base 16 in pairs (a
+// MAC address, a dump's bytes). Every character of the text is a lane that knows at
 // compile time what it is: a separator, or the digit of one bit or nibble of the value. A digit
 // lane holds a copy of its byte and keeps its own bits, so the separators cost no more than the
 // digits, where moving digits past them would cost a step each.
@@ -317,6 +318,83 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_binary_groups(const char* text,
   __m128i bits = _mm_or_si128(low_bits, _mm_slli_epi64(high_bits, 32));
   bits = _mm_or_si128(bits, _mm_unpackhi_epi64(bits, bits));
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(bits));
+}
+
+// Reading a grouped base-16 text of pairs, "dd:dd:dd:dd:dd:dd" and longer:
+// 17 characters a piece, six pairs. SSE2 moves whole 16-bit lanes only, so
+// the pairs that start at an odd place come from a second load one
+// character on, where they start at an even one: lanes 0, 3 and 6 of the
+// first load, 1, 4 and 7 of the second. Pieces start every 18 characters,
+// the last one ending with the text; where two overlap, their bytes are the
+// same and are or-ed together.
+template <std::uint32_t count, std::uint32_t group>
+struct HexPairReading {
+  static constexpr std::uint32_t size = grouped_size(count, group);
+  static constexpr std::uint32_t piece_size = 17;
+  static constexpr std::uint32_t pieces = (size + 17) / 18;
+  // Whole pairs of up to eight bytes, so that the value fits a word.
+  static constexpr bool fits = group == 2 && count % 2 == 0 && size >= piece_size && count <= 16;
+  static constexpr std::uint32_t start_of(std::uint32_t piece) {
+    return piece + 1 < pieces ? 18 * piece : size - piece_size;
+  }
+};
+
+// The six bytes that the 17 characters at `chars` spell, the first the most
+// significant; `fit` keeps its lanes set only where a digit or the
+// separator is where it should be.
+template <char separator>
+BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_hex_pair_piece(const char* chars,
+                                                                __m128i& fit) noexcept {
+  const __m128i first = load_sixteen(chars);
+  const __m128i pairs = _mm_or_si128(
+      _mm_or_si128(
+          _mm_and_si128(first, _mm_setr_epi16(-1, 0, 0, -1, 0, 0, -1, 0)),
+          _mm_and_si128(load_sixteen(chars + 1), _mm_setr_epi16(0, -1, 0, 0, -1, 0, 0, -1))),
+      _mm_setr_epi16(0, 0, 0x3030, 0, 0, 0x3030, 0, 0));  // "00" in the two lanes unused
+  // A range test in one compare: the range is moved to the bottom of the
+  // signed bytes, where every lane outside it lands above.
+  constexpr auto bottom = [](int offset) { return static_cast<char>(0x80 + offset); };
+  const __m128i digit =
+      _mm_cmplt_epi8(_mm_add_epi8(pairs, _mm_set1_epi8(bottom(-'0'))), _mm_set1_epi8(bottom(10)));
+  const __m128i letter = _mm_cmplt_epi8(
+      _mm_add_epi8(_mm_or_si128(pairs, _mm_set1_epi8(0x20)), _mm_set1_epi8(bottom(-'a'))),
+      _mm_set1_epi8(bottom(6)));
+  const __m128i separators =
+      _mm_or_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(separator)),
+                   _mm_setr_epi8(-1, -1, 0, -1, -1, 0, -1, -1, 0, -1, -1, 0, -1, -1, 0, -1));
+  fit = _mm_and_si128(fit, _mm_and_si128(_mm_or_si128(digit, letter), separators));
+  // A letter's low four bits are 1 to 6: 9 more makes its value.
+  const __m128i digits = _mm_add_epi8(_mm_and_si128(pairs, _mm_set1_epi8(0x0f)),
+                                      _mm_andnot_si128(digit, _mm_set1_epi8(9)));
+  const __m128i bytes = _mm_and_si128(
+      _mm_or_si128(_mm_slli_epi16(digits, 4), _mm_srli_epi16(digits, 8)), _mm_set1_epi16(0xff));
+  // Lanes 7, 6, 4, 3, 1 and 0 in a row, behind lane 5 (0): the halves
+  // swapped, then [5, 7, 6, 4 | 3, 1, 0, 2] shifted down a lane.
+  const __m128i halves_swapped = _mm_shuffle_epi32(bytes, 0x4e);
+  const __m128i in_order = _mm_shufflehi_epi16(_mm_shufflelo_epi16(halves_swapped, 0x2d), 0x87);
+  return static_cast<std::uint64_t>(
+      _mm_cvtsi128_si64(_mm_packus_epi16(_mm_srli_si128(in_order, 2), _mm_setzero_si128())));
+}
+
+// The value of a base-16 `text` in pairs of the format's size, or `misfit`
+// if a character breaks the format.
+template <std::uint32_t count, std::uint32_t group, char separator>
+BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_hex_pairs(const char* text,
+                                                           bool& misfit) noexcept {
+  using Reading = HexPairReading<count, group>;
+  __m128i fit = _mm_set1_epi8(-1);
+  std::uint64_t value = 0;
+  [&]<std::uint32_t... piece>(std::integer_sequence<std::uint32_t, piece...>)
+      BITSPLIT_ALWAYS_INLINE_LAMBDA {
+    // Each piece's bytes go where its last one is worth: below it, the
+    // pairs of the text after the piece.
+    ((value |= read_hex_pair_piece<separator>(text + Reading::start_of(piece), fit)
+               << (8 * ((Reading::size - Reading::start_of(piece) - Reading::piece_size) / 3))),
+     ...);
+  }
+  (std::make_integer_sequence<std::uint32_t, Reading::pieces>{});
+  misfit = _mm_movemask_epi8(fit) != 0xffff;
+  return value;
 }
 
 #endif  // BITSPLIT_HAS_VECTOR_WORDS
