@@ -78,8 +78,18 @@ struct SixteenCharRuns {
   }
 };
 
-// A mask with the top bit of each byte of `chars` whose value less `low` is
-// above `span` (unsigned, so that bytes below `low` are too).
+// Each byte of `chars` whose value less `low` is at most `span` set to all
+// ones, the others 0. One compare tests the range: it is moved to the
+// bottom of the signed bytes, and every byte outside it lands above.
+BITSPLIT_ALWAYS_INLINE inline __m128i inside_lanes(__m128i chars, char low, char span) noexcept {
+  return _mm_cmplt_epi8(_mm_add_epi8(chars, _mm_set1_epi8(static_cast<char>(0x80 - low))),
+                        _mm_set1_epi8(static_cast<char>(0x80 + span + 1)));
+}
+
+// A mask with a bit set for each byte of `chars` whose value less `low` is
+// above `span` (unsigned, so that bytes below `low` are too). Not by
+// inside_lanes: a reader in bases up to 10 takes `chars` less '0' for the
+// digits' values too, and g++ shares it.
 BITSPLIT_ALWAYS_INLINE inline int outside_lanes(__m128i chars, char low, char span) noexcept {
   const __m128i offset = _mm_sub_epi8(chars, _mm_set1_epi8(low));
   return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset)) ^
@@ -121,15 +131,17 @@ struct HexVectorChars : HexChars, SixteenCharRuns<HexVectorChars> {
 
   // A mask with a bit set for each character that is not a digit.
   [[nodiscard]] BITSPLIT_ALWAYS_INLINE static int lane_misfits(__m128i text) noexcept {
-    return outside_lanes(text, '0', 9) &
-           outside_lanes(_mm_or_si128(text, _mm_set1_epi8(0x20)), 'a', 5);
+    return _mm_movemask_epi8(
+               _mm_or_si128(inside_lanes(text, '0', 9),
+                            inside_lanes(_mm_or_si128(text, _mm_set1_epi8(0x20)), 'a', 5))) ^
+           0xffff;
   }
 
   // Byte i is the value of digits 2i and 2i + 1, for i below 8.
   [[nodiscard]] BITSPLIT_ALWAYS_INLINE static __m128i packed_digits(__m128i text) noexcept {
-    // A letter's low four bits are 1 to 6: 9 more makes its value.
-    const __m128i letters =
-        _mm_and_si128(_mm_cmpgt_epi8(text, _mm_set1_epi8('9')), _mm_set1_epi8(9));
+    // A letter's low four bits are 1 to 6: 9 more makes its value. (The
+    // test for a digit is lane_misfits' own, which the compiler shares.)
+    const __m128i letters = _mm_andnot_si128(inside_lanes(text, '0', 9), _mm_set1_epi8(9));
     const __m128i digits = _mm_add_epi8(_mm_and_si128(text, _mm_set1_epi8(0x0f)), letters);
     // Each 16-bit lane holds two digits, the first in its low byte.
     const __m128i pairs = _mm_and_si128(

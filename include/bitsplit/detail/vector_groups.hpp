@@ -351,14 +351,8 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_hex_pair_piece(const char* char
           _mm_and_si128(first, _mm_setr_epi16(-1, 0, 0, -1, 0, 0, -1, 0)),
           _mm_and_si128(load_sixteen(chars + 1), _mm_setr_epi16(0, -1, 0, 0, -1, 0, 0, -1))),
       _mm_setr_epi16(0, 0, 0x3030, 0, 0, 0x3030, 0, 0));  // "00" in the two lanes unused
-  // A range test in one compare: the range is moved to the bottom of the
-  // signed bytes, where every lane outside it lands above.
-  constexpr auto bottom = [](int offset) { return static_cast<char>(0x80 + offset); };
-  const __m128i digit =
-      _mm_cmplt_epi8(_mm_add_epi8(pairs, _mm_set1_epi8(bottom(-'0'))), _mm_set1_epi8(bottom(10)));
-  const __m128i letter = _mm_cmplt_epi8(
-      _mm_add_epi8(_mm_or_si128(pairs, _mm_set1_epi8(0x20)), _mm_set1_epi8(bottom(-'a'))),
-      _mm_set1_epi8(bottom(6)));
+  const __m128i digit = inside_lanes(pairs, '0', 9);
+  const __m128i letter = inside_lanes(_mm_or_si128(pairs, _mm_set1_epi8(0x20)), 'a', 5);
   const __m128i separators =
       _mm_or_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(separator)),
                    _mm_setr_epi8(-1, -1, 0, -1, -1, 0, -1, -1, 0, -1, -1, 0, -1, -1, 0, -1));
