@@ -86,6 +86,14 @@ BITSPLIT_ALWAYS_INLINE inline __m128i inside_lanes(__m128i chars, char low, char
                         _mm_set1_epi8(static_cast<char>(0x80 + span + 1)));
 }
 
+// Each 16-bit lane of `digits` (values below 16, the first in the low byte)
+// as the byte they make, the first the high nibble: times 0x1001, the lane's
+// high byte is the second digit and the first shifted up by 4 (less a
+// 2^16 that wraps away).
+BITSPLIT_ALWAYS_INLINE inline __m128i pair_values(__m128i digits) noexcept {
+  return _mm_srli_epi16(_mm_mullo_epi16(digits, _mm_set1_epi16(0x1001)), 8);
+}
+
 // A mask with a bit set for each byte of `chars` whose value less `low` is
 // above `span` (unsigned, so that bytes below `low` are too). Not by
 // inside_lanes: a reader in bases up to 10 takes `chars` less '0' for the
@@ -143,9 +151,7 @@ struct HexVectorChars : HexChars, SixteenCharRuns<HexVectorChars> {
     // test for a digit is lane_misfits' own, which the compiler shares.)
     const __m128i letters = _mm_andnot_si128(inside_lanes(text, '0', 9), _mm_set1_epi8(9));
     const __m128i digits = _mm_add_epi8(_mm_and_si128(text, _mm_set1_epi8(0x0f)), letters);
-    // Each 16-bit lane holds two digits, the first in its low byte.
-    const __m128i pairs = _mm_and_si128(
-        _mm_or_si128(_mm_slli_epi16(digits, 4), _mm_srli_epi16(digits, 8)), _mm_set1_epi16(0xff));
+    const __m128i pairs = pair_values(digits);
     return _mm_packus_epi16(pairs, pairs);
   }
 

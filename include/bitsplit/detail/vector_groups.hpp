@@ -360,14 +360,13 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_hex_pair_piece(const char* char
   // A letter's low four bits are 1 to 6: 9 more makes its value.
   const __m128i digits = _mm_add_epi8(_mm_and_si128(pairs, _mm_set1_epi8(0x0f)),
                                       _mm_andnot_si128(digit, _mm_set1_epi8(9)));
-  const __m128i bytes = _mm_and_si128(
-      _mm_or_si128(_mm_slli_epi16(digits, 4), _mm_srli_epi16(digits, 8)), _mm_set1_epi16(0xff));
-  // Lanes 7, 6, 4, 3, 1 and 0 in a row, behind lane 5 (0): the halves
-  // swapped, then [5, 7, 6, 4 | 3, 1, 0, 2] shifted down a lane.
-  const __m128i halves_swapped = _mm_shuffle_epi32(bytes, 0x4e);
-  const __m128i in_order = _mm_shufflehi_epi16(_mm_shufflelo_epi16(halves_swapped, 0x2d), 0x87);
-  return static_cast<std::uint64_t>(
-      _mm_cvtsi128_si64(_mm_packus_epi16(_mm_srli_si128(in_order, 2), _mm_setzero_si128())));
+  const __m128i bytes = pair_values(digits);
+  // Lanes [2, 0, 1, 3 | 4, 6, 7, 5]: the pairs in order between two 0s,
+  // which the byte swap puts in their places.
+  const __m128i in_order = _mm_shufflehi_epi16(_mm_shufflelo_epi16(bytes, 0xd2), 0x78);
+  return byte_swapped(
+             static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(in_order, in_order)))) >>
+         8U;
 }
 
 // The value of a base-16 `text` in pairs of the format's size, or `misfit`
