@@ -267,7 +267,7 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_binary_groups(const char* text,
   using Lanes = typename Reading::Lanes;
   __m128i low_bits = _mm_setzero_si128();   // bits 0 to 31 of the value
   __m128i high_bits = _mm_setzero_si128();  // bits 32 to 63, shifted down by 32
-  __m128i fit = _mm_set1_epi8(-1);
+  __m128i misfits = _mm_setzero_si128();
   [&]<std::uint32_t... piece>(std::integer_sequence<std::uint32_t, piece...>)
       BITSPLIT_ALWAYS_INLINE_LAMBDA {
     const auto read_piece =
@@ -297,8 +297,8 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_binary_groups(const char* text,
           };
           const __m128i digits =
               _mm_sub_epi8(load_sixteen(text + Lanes::start_of(at)), vector_of<zeros>());
-          const __m128i most = vector_of<highest>();
-          fit = _mm_and_si128(fit, _mm_cmpeq_epi8(_mm_max_epu8(digits, most), most));
+          // A bit above the lane's highest is a misfit.
+          misfits = _mm_or_si128(misfits, _mm_andnot_si128(vector_of<highest>(), digits));
           const __m128i sums = _mm_sad_epu8(
               _mm_and_si128(_mm_sub_epi8(_mm_setzero_si128(), digits), vector_of<weights>()),
               _mm_setzero_si128());
@@ -314,7 +314,7 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_binary_groups(const char* text,
     (read_piece(std::integral_constant<std::uint32_t, piece>{}), ...);
   }
   (std::make_integer_sequence<std::uint32_t, Lanes::pieces>{});
-  misfit = _mm_movemask_epi8(fit) != 0xffff;
+  misfit = _mm_movemask_epi8(_mm_cmpeq_epi8(misfits, _mm_setzero_si128())) != 0xffff;
   __m128i bits = _mm_or_si128(low_bits, _mm_slli_epi64(high_bits, 32));
   bits = _mm_or_si128(bits, _mm_unpackhi_epi64(bits, bits));
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(bits));
