@@ -248,27 +248,17 @@ BITSPLIT_ALWAYS_INLINE constexpr ReadOutcome<Magnitude> read_known(const char* t
 #ifndef BITSPLIT_PORTABLE
   if (!std::is_constant_evaluated()) {
 #ifdef BITSPLIT_HAS_VECTOR_WORDS
-    // A grouped text that a kernel reads whole, into one word.
     const auto read_whole = [&](const auto& read_word) BITSPLIT_ALWAYS_INLINE_LAMBDA {
-      if (size == grouped_size(count, group)) {
-        bool misfit = false;
-        const std::uint64_t value = read_word(misfit);
-        if (!misfit) {
-          return value > largest
-                     ? ReadOutcome<Magnitude>{size, std::errc::result_out_of_range}
-                     : ReadOutcome<Magnitude>{size, std::errc{}, static_cast<Magnitude>(value)};
-        }
-      }
-      return find_misfit(text, size, count, base, group, format.separator, largest);
+      return read_in_one_word(text, size, count, base, group, format.separator, largest, read_word);
     };
     if constexpr (base == 2 && group != 0 &&
                   BinaryGroupReading<count, group, format.separator, Magnitude>::fits) {
       return read_whole([&](bool& misfit) BITSPLIT_ALWAYS_INLINE_LAMBDA {
         return read_binary_groups<count, group, format.separator, Magnitude>(text, misfit);
       });
-    } else if constexpr (base == 16 && HexPairReading<count, group>::fits) {
+    } else if constexpr (reads_hex_pairs(count, base, group)) {
       return read_whole([&](bool& misfit) BITSPLIT_ALWAYS_INLINE_LAMBDA {
-        return read_hex_pairs<count, group, format.separator>(text, misfit);
+        return read_hex_pairs(text, count, format.separator, misfit);
       });
     }
 #endif

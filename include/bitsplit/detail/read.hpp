@@ -335,6 +335,25 @@ BITSPLIT_NOINLINE ReadOutcome<Magnitude> find_misfit(const char* text, std::size
   return read_digits_portably(text, size, count, base, group, separator, largest);
 }
 
+// A grouped text that `read_word` reads whole into one word, noting in its
+// argument whether a character breaks the format: its outcome, or the plain
+// reader's where one does.
+template <typename Magnitude, typename ReadWord>
+BITSPLIT_ALWAYS_INLINE inline ReadOutcome<Magnitude> read_in_one_word(
+    const char* text, std::size_t size, std::uint32_t count, std::uint32_t base,
+    std::uint32_t group, char separator, Magnitude largest, const ReadWord& read_word) noexcept {
+  if (size == grouped_size(count, group)) {
+    bool misfit = false;
+    const std::uint64_t value = read_word(misfit);
+    if (!misfit) {
+      return value > largest
+                 ? ReadOutcome<Magnitude>{size, std::errc::result_out_of_range}
+                 : ReadOutcome<Magnitude>{size, std::errc{}, static_cast<Magnitude>(value)};
+    }
+  }
+  return find_misfit(text, size, count, base, group, separator, largest);
+}
+
 template <bool Known, std::uint32_t known_words = 0, typename Family, typename Magnitude>
 BITSPLIT_ALWAYS_INLINE inline ReadOutcome<Magnitude> read_here(const Family& family,
                                                                const char* text, std::size_t size,

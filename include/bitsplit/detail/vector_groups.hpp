@@ -324,26 +324,19 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_binary_groups(const char* text,
 // 17 characters a piece, six pairs. SSE2 moves whole 16-bit lanes only, so
 // the pairs that start at an odd place come from a second load one
 // character on, where they start at an even one: lanes 0, 3 and 6 of the
-// first load, 1, 4 and 7 of the second. Pieces start every 18 characters,
-// the last one ending with the text; where two overlap, their bytes are the
-// same and are or-ed together.
-template <std::uint32_t count, std::uint32_t group>
-struct HexPairReading {
-  static constexpr std::uint32_t size = grouped_size(count, group);
-  static constexpr std::uint32_t piece_size = 17;
-  static constexpr std::uint32_t pieces = (size + 17) / 18;
-  // Whole pairs of up to eight bytes, so that the value fits a word.
-  static constexpr bool fits = group == 2 && count % 2 == 0 && size >= piece_size && count <= 16;
-  static constexpr std::uint32_t start_of(std::uint32_t piece) {
-    return piece + 1 < pieces ? 18 * piece : size - piece_size;
-  }
-};
+// first load, 1, 4 and 7 of the second. A text of 7 or 8 pairs takes a
+// second piece, ending with the text; the pairs that the two share give
+// the same bytes, which are or-ed together. The same code serves a known
+// format, whose count and separator fold, and a prepared one.
+BITSPLIT_ALWAYS_INLINE constexpr bool reads_hex_pairs(std::uint32_t count, std::uint32_t base,
+                                                      std::uint32_t group) noexcept {
+  return base == 16 && group == 2 && count % 2 == 0 && count >= 12 && count <= 16;
+}
 
 // The six bytes that the 17 characters at `chars` spell, the first the most
 // significant; `fit` keeps its lanes set only where a digit or the
 // separator is where it should be.
-template <char separator>
-BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_hex_pair_piece(const char* chars,
+BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_hex_pair_piece(const char* chars, char separator,
                                                                 __m128i& fit) noexcept {
   const __m128i first = load_sixteen(chars);
   const __m128i pairs = _mm_or_si128(
@@ -369,23 +362,17 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_hex_pair_piece(const char* char
          8U;
 }
 
-// The value of a base-16 `text` in pairs of the format's size, or `misfit`
-// if a character breaks the format.
-template <std::uint32_t count, std::uint32_t group, char separator>
-BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_hex_pairs(const char* text,
-                                                           bool& misfit) noexcept {
-  using Reading = HexPairReading<count, group>;
+// The value of a base-16 `text` of `count` digits in pairs (reads_hex_pairs),
+// or `misfit` if a character breaks the format.
+BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_hex_pairs(const char* text, std::uint32_t count,
+                                                           char separator, bool& misfit) noexcept {
+  constexpr std::uint32_t piece_size = 17;
+  const std::uint32_t size = grouped_size(count, 2);
   __m128i fit = _mm_set1_epi8(-1);
-  std::uint64_t value = 0;
-  [&]<std::uint32_t... piece>(std::integer_sequence<std::uint32_t, piece...>)
-      BITSPLIT_ALWAYS_INLINE_LAMBDA {
-    // Each piece's bytes go where its last one is worth: below it, the
-    // pairs of the text after the piece.
-    ((value |= read_hex_pair_piece<separator>(text + Reading::start_of(piece), fit)
-               << (8 * ((Reading::size - Reading::start_of(piece) - Reading::piece_size) / 3))),
-     ...);
+  std::uint64_t value = read_hex_pair_piece(text + size - piece_size, separator, fit);
+  if (size > piece_size) {
+    value |= read_hex_pair_piece(text, separator, fit) << (8 * (count / 2 - 6));
   }
-  (std::make_integer_sequence<std::uint32_t, Reading::pieces>{});
   misfit = _mm_movemask_epi8(fit) != 0xffff;
   return value;
 }
