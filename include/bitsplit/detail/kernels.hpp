@@ -248,6 +248,22 @@ BITSPLIT_NOINLINE char* write_counted(const Layout& layout, Magnitude value,
              : nullptr;
 }
 
+#ifdef BITSPLIT_HAS_VECTOR_WORDS
+// A prepared base-16 text of 12 to 16 digits in pairs (a MAC address) reads
+// with the known format's kernel, its count and separator at run time.
+template <typename Magnitude>
+BITSPLIT_NOINLINE ReadOutcome<Magnitude> read_pairs(const Layout& layout, const char* text,
+                                                    std::size_t size, Magnitude largest) noexcept {
+  return read_in_one_word(text, size, layout.count, 16, 2, layout.separator, largest,
+                          [&](bool& misfit) BITSPLIT_ALWAYS_INLINE_LAMBDA {
+                            return read_hex_pairs(text, layout.count, layout.separator, misfit);
+                          });
+}
+inline constexpr std::size_t pair_kernels = 1;
+#else
+inline constexpr std::size_t pair_kernels = 0;
+#endif
+
 template <typename Magnitude>
 using WriteKernel = char* (*)(const Layout&, Magnitude, char*) noexcept;
 template <typename Magnitude>
@@ -285,7 +301,8 @@ inline constexpr auto read_kernels = [
 (std::make_integer_sequence<std::uint8_t, family_count>{});
 
 // A prepared format's reading kernels: those by family and count's words,
-// then the families' for other counts, then the families' for groups.
+// then the families' for other counts, then the families' for groups, then
+// on x86-64 that of hex pairs.
 inline constexpr std::size_t counted_kernels = family_count * counted_words;
 
 // The most words that a Magnitude's value fills in the family's base, up
@@ -320,14 +337,18 @@ inline constexpr auto prepared_read_kernels = [
       }
     } else if constexpr (at < counted_kernels + family_count) {
       return read_plain<at - counted_kernels, Magnitude>;
-    } else {
+    } else if constexpr (at < counted_kernels + 2 * family_count) {
       return read_grouped<at - counted_kernels - family_count, Magnitude>;
+#ifdef BITSPLIT_HAS_VECTOR_WORDS
+    } else {
+      return read_pairs<Magnitude>;
+#endif
     }
   };
-  return std::array<ReadKernel<Magnitude>, counted_kernels + 2 * family_count>{
+  return std::array<ReadKernel<Magnitude>, counted_kernels + 2 * family_count + pair_kernels>{
       kernel_at.template operator()<place>()...};
 }
-(std::make_integer_sequence<std::uint8_t, counted_kernels + 2 * family_count>{});
+(std::make_integer_sequence<std::uint8_t, counted_kernels + 2 * family_count + pair_kernels>{});
 
 // A prepared format's writing kernels: those by family and count's words,
 // then the places of write_kernels without groups, then with groups.
@@ -374,6 +395,11 @@ constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t 
 constexpr std::uint8_t prepared_read_kernel(std::uint32_t count, std::uint32_t base,
                                             std::uint32_t group) noexcept {
   const std::uint32_t family = family_of(base);
+#ifdef BITSPLIT_HAS_VECTOR_WORDS
+  if (reads_hex_pairs(count, base, group)) {
+    return static_cast<std::uint8_t>(counted_kernels + 2 * family_count);
+  }
+#endif
   if (group != 0) {
     return static_cast<std::uint8_t>(counted_kernels + family_count + family);
   }
