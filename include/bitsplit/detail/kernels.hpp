@@ -396,7 +396,7 @@ constexpr std::uint8_t prepared_read_kernel(std::uint32_t count, std::uint32_t b
                                             std::uint32_t group) noexcept {
   const std::uint32_t family = family_of(base);
 #ifdef BITSPLIT_HAS_VECTOR_WORDS
-  if (reads_hex_pairs(count, base, group)) {
+  if (is_hex_pairs(count, base, group)) {
     return static_cast<std::uint8_t>(counted_kernels + 2 * family_count);
   }
 #endif

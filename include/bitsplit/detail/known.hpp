@@ -218,7 +218,7 @@ BITSPLIT_ALWAYS_INLINE constexpr char* write_known(Magnitude value, char* buffer
       return convert_here<true>(family, value, buffer, count, ending);
 #ifdef BITSPLIT_HAS_VECTOR_WORDS
     } else if constexpr (writes_in_lanes<base, count, group, format.separator, sizeof value>) {
-      return write_lane_groups<base, count, group, format.separator, letter_gap>(value, buffer)
+      return write_lane_groups<base, count, group, format.separator>(value, buffer, letter_gap)
                  ? Ending::ended(buffer, size)
                  : nullptr;
 #endif
@@ -256,7 +256,7 @@ BITSPLIT_ALWAYS_INLINE constexpr ReadOutcome<Magnitude> read_known(const char* t
       return read_whole([&](bool& misfit) BITSPLIT_ALWAYS_INLINE_LAMBDA {
         return read_binary_groups<count, group, format.separator, Magnitude>(text, misfit);
       });
-    } else if constexpr (reads_hex_pairs(count, base, group)) {
+    } else if constexpr (is_hex_pairs(count, base, group)) {
       return read_whole([&](bool& misfit) BITSPLIT_ALWAYS_INLINE_LAMBDA {
         return read_hex_pairs(text, count, format.separator, misfit);
       });

@@ -157,10 +157,14 @@ inline constexpr bool writes_in_lanes = [] {
 }();
 
 // Writes the text of the low `count` digits of `value` in base 2 or 16 in
-// groups, and returns whether they are all of its digits.
+// groups, and returns whether they are all of its digits. A prepared format
+// gives its separator at run time (`separator_at_run_time`, with '\0' for
+// `separator`), which each piece adds to its separators' lanes.
 template <std::uint32_t base, std::uint32_t count, std::uint32_t group, char separator,
-          std::uint32_t letter_gap, typename Magnitude>
-BITSPLIT_ALWAYS_INLINE inline bool write_lane_groups(Magnitude value, char* buffer) noexcept {
+          bool separator_at_run_time = false, typename Magnitude>
+BITSPLIT_ALWAYS_INLINE inline bool write_lane_groups(Magnitude value, char* buffer,
+                                                     std::uint32_t letter_gap,
+                                                     char run_time_separator = '\0') noexcept {
   constexpr std::uint32_t digit_bits = base == 2 ? 1 : 4;
   using Lanes = GroupLanes<digit_bits, count, group, separator, sizeof(Magnitude)>;
   // Digits of up to 32 bits need only the value's low four bytes: copied to
@@ -202,6 +206,16 @@ BITSPLIT_ALWAYS_INLINE inline bool write_lane_groups(Magnitude value, char* buff
           });
           static constexpr auto below =
               column([](const Lane& lane, std::uint32_t, std::uint32_t) { return lane.below; });
+          static constexpr auto separators =
+              column([](const Lane& lane, std::uint32_t, std::uint32_t) {
+                return static_cast<char>(lane.digit < 0 ? -1 : 0);
+              });
+          __m128i below_digits = vector_of<below>();
+          if constexpr (separator_at_run_time) {
+            below_digits = _mm_add_epi8(
+                below_digits,
+                _mm_and_si128(vector_of<separators>(), _mm_set1_epi8(run_time_separator)));
+          }
           __m128i copies{};
           if constexpr (!Lanes::needs(at, true)) {
             copies = arranged(low_bytes, std::false_type{});
@@ -215,15 +229,14 @@ BITSPLIT_ALWAYS_INLINE inline bool write_lane_groups(Magnitude value, char* buff
           __m128i text{};
           if constexpr (digit_bits == 1) {
             const __m128i mask = vector_of<lows>();
-            text =
-                _mm_sub_epi8(vector_of<below>(), _mm_cmpeq_epi8(_mm_and_si128(copies, mask), mask));
+            text = _mm_sub_epi8(below_digits, _mm_cmpeq_epi8(_mm_and_si128(copies, mask), mask));
           } else {
             const __m128i digits =
                 _mm_or_si128(_mm_and_si128(copies, vector_of<lows>()),
                              _mm_and_si128(_mm_srli_epi16(copies, 4), vector_of<highs>()));
             const __m128i gap = _mm_and_si128(_mm_cmpgt_epi8(digits, _mm_set1_epi8(9)),
                                               _mm_set1_epi8(static_cast<char>(letter_gap)));
-            text = _mm_add_epi8(_mm_add_epi8(digits, vector_of<below>()), gap);
+            text = _mm_add_epi8(_mm_add_epi8(digits, below_digits), gap);
           }
           _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer + Lanes::start_of(at)),  // NOLINT
                            text);
@@ -328,8 +341,8 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_binary_groups(const char* text,
 // second piece, ending with the text; the pairs that the two share give
 // the same bytes, which are or-ed together. The same code serves a known
 // format, whose count and separator fold, and a prepared one.
-BITSPLIT_ALWAYS_INLINE constexpr bool reads_hex_pairs(std::uint32_t count, std::uint32_t base,
-                                                      std::uint32_t group) noexcept {
+BITSPLIT_ALWAYS_INLINE constexpr bool is_hex_pairs(std::uint32_t count, std::uint32_t base,
+                                                   std::uint32_t group) noexcept {
   return base == 16 && group == 2 && count % 2 == 0 && count >= 12 && count <= 16;
 }
 
@@ -362,7 +375,7 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_hex_pair_piece(const char* char
          8U;
 }
 
-// The value of a base-16 `text` of `count` digits in pairs (reads_hex_pairs),
+// The value of a base-16 `text` of `count` digits in pairs (is_hex_pairs),
 // or `misfit` if a character breaks the format.
 BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_hex_pairs(const char* text, std::uint32_t count,
                                                            char separator, bool& misfit) noexcept {
