@@ -602,7 +602,7 @@ constexpr Fault check_against_oracle(T value, const digit_format& format) {
 inline constexpr std::array<digit_format, 7> checked_styles = {
     digit_format{.letters = letter_case::upper},
     digit_format{.group = 1},
-    digit_format{.group = 2, .separator = '-'},
+    digit_format{.letters = letter_case::upper, .group = 2, .separator = '-'},
     digit_format{.letters = letter_case::upper, .group = 3, .separator = ','},
     digit_format{.group = 4},
     digit_format{.group = 8, .separator = 'z'},

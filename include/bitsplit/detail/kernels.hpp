@@ -260,8 +260,25 @@ BITSPLIT_NOINLINE ReadOutcome<Magnitude> read_pairs(const Layout& layout, const 
                           });
 }
 inline constexpr std::size_t pair_kernels = 1;
+
+// And writes with its lanes, one kernel for each count, 12, 14 and 16 (the
+// lanes' shuffles are the count's), its separator and letter case at run
+// time. A 128-bit value, which has no lanes, keeps the family's kernel.
+template <std::uint32_t count, typename Magnitude, typename Ending>
+BITSPLIT_NOINLINE char* write_pairs(const Layout& layout, Magnitude value, char* buffer) noexcept {
+  if constexpr (sizeof(Magnitude) <= 8) {
+    return write_lane_groups<16, count, 2, '\0', true>(value, buffer, layout.letter_gap,
+                                                       layout.separator)
+               ? Ending::ended(buffer, layout.size)
+               : nullptr;
+  } else {
+    return write_grouped<hex_family, Magnitude, Ending>(layout, value, buffer);
+  }
+}
+inline constexpr std::size_t pair_writing_kernels = 3;
 #else
 inline constexpr std::size_t pair_kernels = 0;
+inline constexpr std::size_t pair_writing_kernels = 0;
 #endif
 
 template <typename Magnitude>
@@ -351,7 +368,8 @@ inline constexpr auto prepared_read_kernels = [
 (std::make_integer_sequence<std::uint8_t, counted_kernels + 2 * family_count + pair_kernels>{});
 
 // A prepared format's writing kernels: those by family and count's words,
-// then the places of write_kernels without groups, then with groups.
+// then the places of write_kernels without groups, then with groups, then
+// on x86-64 those of hex pairs.
 template <typename Magnitude, typename Ending>
 inline constexpr auto prepared_write_kernels = [
 ]<std::uint8_t... place>(std::integer_sequence<std::uint8_t, place...>) {
@@ -364,15 +382,22 @@ inline constexpr auto prepared_write_kernels = [
       }
     } else if constexpr (at < counted_kernels + kernel_count) {
       return write_plain<at - counted_kernels, Magnitude, Ending>;
-    } else {
+    } else if constexpr (at < counted_kernels + kernel_count + family_count) {
       return write_grouped<families_of_kernels[at - counted_kernels - kernel_count], Magnitude,
                            Ending>;
+#ifdef BITSPLIT_HAS_VECTOR_WORDS
+    } else {
+      return write_pairs<12 + 2 * (at - counted_kernels - kernel_count - family_count), Magnitude,
+                         Ending>;
+#endif
     }
   };
-  return std::array<WriteKernel<Magnitude>, counted_kernels + kernel_count + family_count>{
+  return std::array<WriteKernel<Magnitude>,
+                    counted_kernels + kernel_count + family_count + pair_writing_kernels>{
       kernel_at.template operator()<place>()...};
 }
-(std::make_integer_sequence<std::uint8_t, counted_kernels + kernel_count + family_count>{});
+(std::make_integer_sequence<std::uint8_t, counted_kernels + kernel_count + family_count +
+                                              pair_writing_kernels>{});
 
 // The place in prepared_write_kernels of a usable format's kernel. A count
 // below a word takes its family's kernel too: a counted kernel makes a
@@ -382,6 +407,12 @@ template <typename Magnitude>
 constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t base,
                                              std::uint32_t group) noexcept {
   const std::uint32_t family = family_of(base);
+#ifdef BITSPLIT_HAS_VECTOR_WORDS
+  if (sizeof(Magnitude) <= 8 && is_hex_pairs(count, base, group)) {
+    return static_cast<std::uint8_t>(counted_kernels + kernel_count + family_count +
+                                     (count - 12) / 2);
+  }
+#endif
   if (group != 0) {
     return static_cast<std::uint8_t>(counted_kernels + kernel_count + family);
   }
