@@ -416,13 +416,13 @@ template <std::int32_t width, std::int32_t base, std::int32_t group, char separa
 inline constexpr bitsplit::digit_format known_format{
     .width = width, .base = base, .letters = letters, .group = group, .separator = separator};
 
-// The same, and writing, at every width from `first` to two past the longest
-// value of T.
+// The same, and writing, at every width from `first` to `last`, by default
+// two past the longest value of T.
 template <typename T, std::int32_t base, std::int32_t group = 0, char separator = '_',
-          bitsplit::letter_case letters = bitsplit::letter_case::lower, std::int32_t first = 0>
+          bitsplit::letter_case letters = bitsplit::letter_case::lower, std::int32_t first = 0,
+          std::int32_t last = bitsplit_test::digits_of(std::numeric_limits<T>::max(), base).count +
+                              2>
 Fault check_known_widths(std::uint32_t count, std::mt19937_64& generator) {
-  constexpr std::int32_t longest =
-      bitsplit_test::digits_of(std::numeric_limits<T>::max(), base).count;
   const GuardedPage page;
   return [&]<std::int32_t... past_first>(std::integer_sequence<std::int32_t, past_first...>) {
     Fault fault;
@@ -438,7 +438,7 @@ Fault check_known_widths(std::uint32_t count, std::mt19937_64& generator) {
          ...));
     return fault;
   }
-  (std::make_integer_sequence<std::int32_t, longest + 3 - first>{});
+  (std::make_integer_sequence<std::int32_t, last + 1 - first>{});
 }
 
 // The same in each of `bases`.
@@ -452,8 +452,9 @@ Fault check_known_bases(std::uint32_t count, std::mt19937_64& generator) {
 // Each base family for the accumulators of 32, 64 and 128 bits, a signed
 // and a narrow type, and groups within, as long as and across the kernels'
 // words of eight (base 2 in 8s from width 30: lanes that take the high half
-// of a 64-bit value); base 3 and base 11, whose one letter is the narrowest
-// range a reading kernel checks.
+// of a 64-bit value; base 16 in pairs, upper case, past a 32-bit value's
+// digits, which its lanes read whole); base 3 and base 11, whose one letter
+// is the narrowest range a reading kernel checks.
 Fault check_known_formats(std::uint32_t count, std::uint32_t seed) {
   std::mt19937_64 generator(seed);
   using Check = Fault (*)(std::uint32_t, std::mt19937_64&);
@@ -464,6 +465,7 @@ Fault check_known_formats(std::uint32_t count, std::uint32_t seed) {
       Check{check_known_widths<std::int32_t, 2, 4>},
       Check{check_known_widths<std::uint64_t, 2, 8, ' ', bitsplit::letter_case::lower, 30>},
       Check{check_known_widths<std::uint64_t, 16, 2, ':'>},
+      Check{check_known_widths<std::int32_t, 16, 2, ' ', bitsplit::letter_case::upper, 11, 17>},
       Check{check_known_widths<std::uint64_t, 10, 3, ','>},
       Check{check_known_widths<std::uint64_t, 7, 9, ' '>},
       Check{check_known_widths<std::uint64_t, 16, 0, '_', bitsplit::letter_case::upper>},
