@@ -94,6 +94,20 @@ BITSPLIT_ALWAYS_INLINE inline __m128i pair_values(__m128i digits) noexcept {
   return _mm_srli_epi16(_mm_mullo_epi16(digits, _mm_set1_epi16(0x1001)), 8);
 }
 
+// Each byte of `text` that is a hex digit, in either case, set to all ones.
+BITSPLIT_ALWAYS_INLINE inline __m128i hex_digit_lanes(__m128i text) noexcept {
+  return _mm_or_si128(inside_lanes(text, '0', 9),
+                      inside_lanes(_mm_or_si128(text, _mm_set1_epi8(0x20)), 'a', 5));
+}
+
+// Each byte of `text`, a hex digit, as its value: a letter's low four bits
+// are 1 to 6, and 9 more makes its value. The test for a digit is
+// hex_digit_lanes' own, which the compiler shares.
+BITSPLIT_ALWAYS_INLINE inline __m128i hex_digit_values(__m128i text) noexcept {
+  return _mm_add_epi8(_mm_and_si128(text, _mm_set1_epi8(0x0f)),
+                      _mm_andnot_si128(inside_lanes(text, '0', 9), _mm_set1_epi8(9)));
+}
+
 // A mask with a bit set for each byte of `chars` whose value less `low` is
 // above `span` (unsigned, so that bytes below `low` are too). Not by
 // inside_lanes: a reader in bases up to 10 takes `chars` less '0' for the
@@ -139,19 +153,12 @@ struct HexVectorChars : HexChars, SixteenCharRuns<HexVectorChars> {
 
   // A mask with a bit set for each character that is not a digit.
   [[nodiscard]] BITSPLIT_ALWAYS_INLINE static int lane_misfits(__m128i text) noexcept {
-    return _mm_movemask_epi8(
-               _mm_or_si128(inside_lanes(text, '0', 9),
-                            inside_lanes(_mm_or_si128(text, _mm_set1_epi8(0x20)), 'a', 5))) ^
-           0xffff;
+    return _mm_movemask_epi8(hex_digit_lanes(text)) ^ 0xffff;
   }
 
   // Byte i is the value of digits 2i and 2i + 1, for i below 8.
   [[nodiscard]] BITSPLIT_ALWAYS_INLINE static __m128i packed_digits(__m128i text) noexcept {
-    // A letter's low four bits are 1 to 6: 9 more makes its value. (The
-    // test for a digit is lane_misfits' own, which the compiler shares.)
-    const __m128i letters = _mm_andnot_si128(inside_lanes(text, '0', 9), _mm_set1_epi8(9));
-    const __m128i digits = _mm_add_epi8(_mm_and_si128(text, _mm_set1_epi8(0x0f)), letters);
-    const __m128i pairs = pair_values(digits);
+    const __m128i pairs = pair_values(hex_digit_values(text));
     return _mm_packus_epi16(pairs, pairs);
   }
 

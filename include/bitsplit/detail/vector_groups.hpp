@@ -357,16 +357,11 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_hex_pair_piece(const char* char
           _mm_and_si128(first, _mm_setr_epi16(-1, 0, 0, -1, 0, 0, -1, 0)),
           _mm_and_si128(load_sixteen(chars + 1), _mm_setr_epi16(0, -1, 0, 0, -1, 0, 0, -1))),
       _mm_setr_epi16(0, 0, 0x3030, 0, 0, 0x3030, 0, 0));  // "00" in the two lanes unused
-  const __m128i digit = inside_lanes(pairs, '0', 9);
-  const __m128i letter = inside_lanes(_mm_or_si128(pairs, _mm_set1_epi8(0x20)), 'a', 5);
   const __m128i separators =
       _mm_or_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(separator)),
                    _mm_setr_epi8(-1, -1, 0, -1, -1, 0, -1, -1, 0, -1, -1, 0, -1, -1, 0, -1));
-  fit = _mm_and_si128(fit, _mm_and_si128(_mm_or_si128(digit, letter), separators));
-  // A letter's low four bits are 1 to 6: 9 more makes its value.
-  const __m128i digits = _mm_add_epi8(_mm_and_si128(pairs, _mm_set1_epi8(0x0f)),
-                                      _mm_andnot_si128(digit, _mm_set1_epi8(9)));
-  const __m128i bytes = pair_values(digits);
+  fit = _mm_and_si128(fit, _mm_and_si128(hex_digit_lanes(pairs), separators));
+  const __m128i bytes = pair_values(hex_digit_values(pairs));
   // Lanes [2, 0, 1, 3 | 4, 6, 7, 5]: the pairs in order between two 0s,
   // which the byte swap puts in their places.
   const __m128i in_order = _mm_shufflehi_epi16(_mm_shufflelo_epi16(bytes, 0xd2), 0x78);
