@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -276,9 +277,52 @@ BITSPLIT_NOINLINE char* write_pairs(const Layout& layout, Magnitude value, char*
   }
 }
 inline constexpr std::size_t pair_writing_kernels = 3;
+
+// Base 2 in groups of 4 or 8 (nibbles, bytes) at 16, 32 or 64 digits, the
+// widths of whole values, writes and reads with the known format's lanes
+// too, its separator at run time: kernel `at` has groups of 4 << at / 3 and
+// 16 << at % 3 digits. A value too narrow for the count keeps the family's.
+inline constexpr std::size_t binary_group_kernels = 6;
+
+constexpr std::size_t binary_group_kernel(std::uint32_t count, std::uint32_t base,
+                                          std::uint32_t group) noexcept {
+  if (base != 2 || (group != 4 && group != 8) || (count != 16 && count != 32 && count != 64)) {
+    return binary_group_kernels;
+  }
+  return 3 * (group / 8) + static_cast<std::size_t>(std::countr_zero(count / 16));
+}
+
+template <std::size_t at, typename Magnitude>
+inline constexpr bool binary_groups_fit =
+    BinaryGroupReading<16U << at % 3, 4U << at / 3, '\0', Magnitude>::fits&&
+        writes_in_lanes<2, 16U << at % 3, 4U << at / 3, '\0', sizeof(Magnitude)>;
+
+template <std::size_t at, typename Magnitude>
+BITSPLIT_NOINLINE ReadOutcome<Magnitude> read_binary_group_kernel(const Layout& layout,
+                                                                  const char* text,
+                                                                  std::size_t size,
+                                                                  Magnitude largest) noexcept {
+  constexpr std::uint32_t count = 16U << at % 3;
+  constexpr std::uint32_t group = 4U << at / 3;
+  return read_in_one_word(text, size, count, 2, group, layout.separator, largest,
+                          [&](bool& misfit) BITSPLIT_ALWAYS_INLINE_LAMBDA {
+                            return read_binary_groups<count, group, '\0', true, Magnitude>(
+                                text, misfit, layout.separator);
+                          });
+}
+
+template <std::size_t at, typename Magnitude, typename Ending>
+BITSPLIT_NOINLINE char* write_binary_group_kernel(const Layout& layout, Magnitude value,
+                                                  char* buffer) noexcept {
+  return write_lane_groups<2, 16U << at % 3, 4U << at / 3, '\0', true>(value, buffer, 0,
+                                                                       layout.separator)
+             ? Ending::ended(buffer, layout.size)
+             : nullptr;
+}
 #else
 inline constexpr std::size_t pair_kernels = 0;
 inline constexpr std::size_t pair_writing_kernels = 0;
+inline constexpr std::size_t binary_group_kernels = 0;
 #endif
 
 template <typename Magnitude>
@@ -342,6 +386,9 @@ inline constexpr auto counted_words_of = [] {
   return words;
 }();
 
+inline constexpr std::size_t prepared_read_kernel_count =
+    counted_kernels + 2 * family_count + pair_kernels + binary_group_kernels;
+
 template <typename Magnitude>
 inline constexpr auto prepared_read_kernels = [
 ]<std::uint8_t... place>(std::integer_sequence<std::uint8_t, place...>) {
@@ -357,19 +404,31 @@ inline constexpr auto prepared_read_kernels = [
     } else if constexpr (at < counted_kernels + 2 * family_count) {
       return read_grouped<at - counted_kernels - family_count, Magnitude>;
 #ifdef BITSPLIT_HAS_VECTOR_WORDS
-    } else {
+    } else if constexpr (at < counted_kernels + 2 * family_count + pair_kernels) {
       return read_pairs<Magnitude>;
+    } else {
+      constexpr std::size_t shape = at - counted_kernels - 2 * family_count - pair_kernels;
+      if constexpr (binary_groups_fit<shape, Magnitude>) {
+        return read_binary_group_kernel<shape, Magnitude>;
+      } else {
+        return read_grouped<binary_family, Magnitude>;
+      }
 #endif
     }
   };
-  return std::array<ReadKernel<Magnitude>, counted_kernels + 2 * family_count + pair_kernels>{
+  return std::array<ReadKernel<Magnitude>, prepared_read_kernel_count>{
       kernel_at.template operator()<place>()...};
 }
-(std::make_integer_sequence<std::uint8_t, counted_kernels + 2 * family_count + pair_kernels>{});
+(std::make_integer_sequence<std::uint8_t, prepared_read_kernel_count>{});
 
 // A prepared format's writing kernels: those by family and count's words,
 // then the places of write_kernels without groups, then with groups, then
 // on x86-64 those of hex pairs.
+inline constexpr std::size_t pair_writing_kernels_from =
+    counted_kernels + kernel_count + family_count;
+inline constexpr std::size_t prepared_write_kernel_count =
+    pair_writing_kernels_from + pair_writing_kernels + binary_group_kernels;
+
 template <typename Magnitude, typename Ending>
 inline constexpr auto prepared_write_kernels = [
 ]<std::uint8_t... place>(std::integer_sequence<std::uint8_t, place...>) {
@@ -386,18 +445,22 @@ inline constexpr auto prepared_write_kernels = [
       return write_grouped<families_of_kernels[at - counted_kernels - kernel_count], Magnitude,
                            Ending>;
 #ifdef BITSPLIT_HAS_VECTOR_WORDS
+    } else if constexpr (at < pair_writing_kernels_from + pair_writing_kernels) {
+      return write_pairs<12 + 2 * (at - pair_writing_kernels_from), Magnitude, Ending>;
     } else {
-      return write_pairs<12 + 2 * (at - counted_kernels - kernel_count - family_count), Magnitude,
-                         Ending>;
+      constexpr std::size_t shape = at - pair_writing_kernels_from - pair_writing_kernels;
+      if constexpr (binary_groups_fit<shape, Magnitude>) {
+        return write_binary_group_kernel<shape, Magnitude, Ending>;
+      } else {
+        return write_grouped<binary_family, Magnitude, Ending>;
+      }
 #endif
     }
   };
-  return std::array<WriteKernel<Magnitude>,
-                    counted_kernels + kernel_count + family_count + pair_writing_kernels>{
+  return std::array<WriteKernel<Magnitude>, prepared_write_kernel_count>{
       kernel_at.template operator()<place>()...};
 }
-(std::make_integer_sequence<std::uint8_t, counted_kernels + kernel_count + family_count +
-                                              pair_writing_kernels>{});
+(std::make_integer_sequence<std::uint8_t, prepared_write_kernel_count>{});
 
 // The place in prepared_write_kernels of a usable format's kernel. A count
 // below a word takes its family's kernel too: a counted kernel makes a
@@ -409,8 +472,11 @@ constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t 
   const std::uint32_t family = family_of(base);
 #ifdef BITSPLIT_HAS_VECTOR_WORDS
   if (sizeof(Magnitude) <= 8 && is_hex_pairs(count, base, group)) {
-    return static_cast<std::uint8_t>(counted_kernels + kernel_count + family_count +
-                                     (count - 12) / 2);
+    return static_cast<std::uint8_t>(pair_writing_kernels_from + (count - 12) / 2);
+  }
+  if (binary_group_kernel(count, base, group) < binary_group_kernels) {
+    return static_cast<std::uint8_t>(pair_writing_kernels_from + pair_writing_kernels +
+                                     binary_group_kernel(count, base, group));
   }
 #endif
   if (group != 0) {
@@ -429,6 +495,10 @@ constexpr std::uint8_t prepared_read_kernel(std::uint32_t count, std::uint32_t b
 #ifdef BITSPLIT_HAS_VECTOR_WORDS
   if (is_hex_pairs(count, base, group)) {
     return static_cast<std::uint8_t>(counted_kernels + 2 * family_count);
+  }
+  if (binary_group_kernel(count, base, group) < binary_group_kernels) {
+    return static_cast<std::uint8_t>(counted_kernels + 2 * family_count + pair_kernels +
+                                     binary_group_kernel(count, base, group));
   }
 #endif
   if (group != 0) {

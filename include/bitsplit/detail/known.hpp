@@ -254,7 +254,7 @@ BITSPLIT_ALWAYS_INLINE constexpr ReadOutcome<Magnitude> read_known(const char* t
     if constexpr (base == 2 && group != 0 &&
                   BinaryGroupReading<count, group, format.separator, Magnitude>::fits) {
       return read_whole([&](bool& misfit) BITSPLIT_ALWAYS_INLINE_LAMBDA {
-        return read_binary_groups<count, group, format.separator, Magnitude>(text, misfit);
+        return read_binary_groups<count, group, format.separator, false, Magnitude>(text, misfit);
       });
     } else if constexpr (is_hex_pairs(count, base, group)) {
       return read_whole([&](bool& misfit) BITSPLIT_ALWAYS_INLINE_LAMBDA {

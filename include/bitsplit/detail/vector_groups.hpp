@@ -272,10 +272,12 @@ struct BinaryGroupReading {
 };
 
 // The value of a grouped base-2 `text` of the format's size, or `misfit`
-// if a character breaks the format.
-template <std::uint32_t count, std::uint32_t group, char separator, typename Magnitude>
-BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_binary_groups(const char* text,
-                                                               bool& misfit) noexcept {
+// if a character breaks the format. A prepared format gives its separator
+// at run time, as when writing.
+template <std::uint32_t count, std::uint32_t group, char separator,
+          bool separator_at_run_time = false, typename Magnitude>
+BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_binary_groups(
+    const char* text, bool& misfit, char run_time_separator = '\0') noexcept {
   using Reading = BinaryGroupReading<count, group, separator, Magnitude>;
   using Lanes = typename Reading::Lanes;
   __m128i low_bits = _mm_setzero_si128();   // bits 0 to 31 of the value
@@ -302,14 +304,22 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_binary_groups(const char* text,
                                              1U << static_cast<std::uint32_t>(lane.digit - lowest))
                                        : '\0';
               });
+          static constexpr auto separators =
+              Lanes::template column<at>([](const Lane& lane, std::uint32_t, std::uint32_t) {
+                return static_cast<char>(lane.digit < 0 ? -1 : 0);
+              });
           constexpr auto shift = [](std::uint32_t half, bool high) {
             const std::int32_t lowest = Reading::lowest_bit(at, half);
             return lowest >= 0 && (lowest >= 32) == high
                        ? 1U << (static_cast<std::uint32_t>(lowest) % 32)
                        : 0U;
           };
-          const __m128i digits =
-              _mm_sub_epi8(load_sixteen(text + Lanes::start_of(at)), vector_of<zeros>());
+          __m128i expected = vector_of<zeros>();
+          if constexpr (separator_at_run_time) {
+            expected = _mm_add_epi8(expected, _mm_and_si128(vector_of<separators>(),
+                                                            _mm_set1_epi8(run_time_separator)));
+          }
+          const __m128i digits = _mm_sub_epi8(load_sixteen(text + Lanes::start_of(at)), expected);
           // A bit above the lane's highest is a misfit.
           misfits = _mm_or_si128(misfits, _mm_andnot_si128(vector_of<highest>(), digits));
           const __m128i sums = _mm_sad_epu8(
