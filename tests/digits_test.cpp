@@ -315,9 +315,13 @@ struct WellFormed {
   std::string_view text;
   bitsplit::digit_format format;
 };
-constexpr std::array<WellFormed, 10> well_formed_texts = {
+constexpr std::array<WellFormed, 13> well_formed_texts = {
     WellFormed{"00000000000011110100001001000000", {32, 2}},
     WellFormed{"0000_0000_0000_1111_0100_0010_0100_0000", {32, 2, lower, 4}},
+    WellFormed{"1111.0000.1010.0101", {16, 2, lower, 4, '.'}},
+    WellFormed{"10000000 01000000 00100000 00010000", {32, 2, lower, 8, ' '}},
+    WellFormed{"00000001_00100011_01000101_01100111_10001001_10101011_11001101_11101111",
+               {64, 2, lower, 8}},
     WellFormed{"00:1A:2b:3C:4D:5E", {12, 16, upper, 2, ':'}},
     WellFormed{"deadBEEF", {8, 16}},
     WellFormed{"4294967295", {10, 10}},
@@ -454,6 +458,10 @@ constexpr Fault reading_fault() {
     }
   }
   for (const WellFormed& well_formed : well_formed_texts) {
+    // A text this long, spoilt at each place, passes g++'s step limit.
+    if (std::is_constant_evaluated() && well_formed.text.size() > 64) {
+      continue;
+    }
     if (const Fault fault = reading_fault<std::uint64_t>(well_formed)) {
       return fault;
     }
