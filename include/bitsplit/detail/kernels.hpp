@@ -57,11 +57,6 @@ enum : std::uint8_t {
 inline constexpr std::size_t family_count = 5;
 inline constexpr std::size_t kernel_count = 8;
 
-// The family of each place in the tables.
-inline constexpr std::array<std::uint8_t, kernel_count> families_of_kernels = {
-    binary_family,   octal_family,  decimal_family, hex_family,
-    any_base_family, binary_family, decimal_family, hex_family};
-
 inline constexpr auto families_of_bases = [] {
   std::array<std::uint8_t, max_base + 1> families{};
   families.fill(any_base_family);
@@ -294,8 +289,8 @@ constexpr std::size_t binary_group_kernel(std::uint32_t count, std::uint32_t bas
 
 template <std::size_t at, typename Magnitude>
 inline constexpr bool binary_groups_fit =
-    BinaryGroupReading<16U << at % 3, 4U << at / 3, '\0', Magnitude>::fits&&
-        writes_in_lanes<2, 16U << at % 3, 4U << at / 3, '\0', sizeof(Magnitude)>;
+    (BinaryGroupReading<16U << at % 3, 4U << at / 3, '\0', Magnitude>::fits) &&
+    (writes_in_lanes<2, 16U << at % 3, 4U << at / 3, '\0', sizeof(Magnitude)>);
 
 template <std::size_t at, typename Magnitude>
 BITSPLIT_NOINLINE ReadOutcome<Magnitude> read_binary_group_kernel(const Layout& layout,
@@ -337,18 +332,61 @@ using ReadKernel = ReadOutcome<Magnitude> (*)(const Layout&, const char*, std::s
 // program that calls only the function forms carries none of its kernels;
 // but an optimised build reads through the prepared format's table, whose
 // kernels by the count's words read up to twice as fast.
-template <bool grouped, typename Magnitude, typename Ending>
+template <typename Magnitude, typename Ending>
 inline constexpr auto write_kernels = [
 ]<std::uint8_t... family>(std::integer_sequence<std::uint8_t, family...>) {
-  if constexpr (grouped) {
-    return std::array<WriteKernel<Magnitude>, family_count>{
-        write_grouped<family, Magnitude, Ending>...};
-  } else {
-    return std::array<WriteKernel<Magnitude>, family_count>{
-        write_plain<family, Magnitude, Ending>...};
-  }
+  return std::array<WriteKernel<Magnitude>, family_count>{
+      write_plain<family, Magnitude, Ending>...};
 }
 (std::make_integer_sequence<std::uint8_t, family_count>{});
+
+// With groups, the families' kernels go on, on x86-64, with those of hex
+// pairs and of binary groups, which the function forms pick as a prepared
+// format does: writing the MAC address or base 2 width 32 in groups of 4
+// takes a fifth of the family's time.
+inline constexpr std::size_t grouped_write_kernel_count =
+    family_count + pair_writing_kernels + binary_group_kernels;
+
+template <typename Magnitude, typename Ending>
+inline constexpr auto grouped_write_kernels = [
+]<std::uint8_t... place>(std::integer_sequence<std::uint8_t, place...>) {
+  constexpr auto kernel_at = []<std::uint8_t at>() {
+    if constexpr (at < family_count) {
+      return write_grouped<at, Magnitude, Ending>;
+#ifdef BITSPLIT_HAS_VECTOR_WORDS
+    } else if constexpr (at < family_count + pair_writing_kernels) {
+      return write_pairs<12 + 2 * (at - family_count), Magnitude, Ending>;
+    } else {
+      constexpr std::size_t shape = at - family_count - pair_writing_kernels;
+      if constexpr (binary_groups_fit<shape, Magnitude>) {
+        return write_binary_group_kernel<shape, Magnitude, Ending>;
+      } else {
+        return write_grouped<binary_family, Magnitude, Ending>;
+      }
+#endif
+    }
+  };
+  return std::array<WriteKernel<Magnitude>, grouped_write_kernel_count>{
+      kernel_at.template operator()<place>()...};
+}
+(std::make_integer_sequence<std::uint8_t, grouped_write_kernel_count>{});
+
+// The place in grouped_write_kernels of a usable grouped format's kernel.
+template <typename Magnitude>
+constexpr std::uint8_t grouped_write_kernel([[maybe_unused]] std::uint32_t count,
+                                            std::uint32_t base,
+                                            [[maybe_unused]] std::uint32_t group) noexcept {
+#ifdef BITSPLIT_HAS_VECTOR_WORDS
+  if (sizeof(Magnitude) <= 8 && is_hex_pairs(count, base, group)) {
+    return static_cast<std::uint8_t>(family_count + (count - 12) / 2);
+  }
+  if (binary_group_kernel(count, base, group) < binary_group_kernels) {
+    return static_cast<std::uint8_t>(family_count + pair_writing_kernels +
+                                     binary_group_kernel(count, base, group));
+  }
+#endif
+  return static_cast<std::uint8_t>(family_of(base));
+}
 
 template <bool grouped, typename Magnitude>
 inline constexpr auto read_kernels = [
@@ -422,12 +460,9 @@ inline constexpr auto prepared_read_kernels = [
 (std::make_integer_sequence<std::uint8_t, prepared_read_kernel_count>{});
 
 // A prepared format's writing kernels: those by family and count's words,
-// then the places of write_kernels without groups, then with groups, then
-// on x86-64 those of hex pairs.
-inline constexpr std::size_t pair_writing_kernels_from =
-    counted_kernels + kernel_count + family_count;
+// then the places of write_kernels, then those of grouped_write_kernels.
 inline constexpr std::size_t prepared_write_kernel_count =
-    pair_writing_kernels_from + pair_writing_kernels + binary_group_kernels;
+    counted_kernels + kernel_count + grouped_write_kernel_count;
 
 template <typename Magnitude, typename Ending>
 inline constexpr auto prepared_write_kernels = [
@@ -441,20 +476,8 @@ inline constexpr auto prepared_write_kernels = [
       }
     } else if constexpr (at < counted_kernels + kernel_count) {
       return write_plain<at - counted_kernels, Magnitude, Ending>;
-    } else if constexpr (at < counted_kernels + kernel_count + family_count) {
-      return write_grouped<families_of_kernels[at - counted_kernels - kernel_count], Magnitude,
-                           Ending>;
-#ifdef BITSPLIT_HAS_VECTOR_WORDS
-    } else if constexpr (at < pair_writing_kernels_from + pair_writing_kernels) {
-      return write_pairs<12 + 2 * (at - pair_writing_kernels_from), Magnitude, Ending>;
     } else {
-      constexpr std::size_t shape = at - pair_writing_kernels_from - pair_writing_kernels;
-      if constexpr (binary_groups_fit<shape, Magnitude>) {
-        return write_binary_group_kernel<shape, Magnitude, Ending>;
-      } else {
-        return write_grouped<binary_family, Magnitude, Ending>;
-      }
-#endif
+      return grouped_write_kernels<Magnitude, Ending>[at - counted_kernels - kernel_count];
     }
   };
   return std::array<WriteKernel<Magnitude>, prepared_write_kernel_count>{
@@ -470,17 +493,9 @@ template <typename Magnitude>
 constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t base,
                                              std::uint32_t group) noexcept {
   const std::uint32_t family = family_of(base);
-#ifdef BITSPLIT_HAS_VECTOR_WORDS
-  if (sizeof(Magnitude) <= 8 && is_hex_pairs(count, base, group)) {
-    return static_cast<std::uint8_t>(pair_writing_kernels_from + (count - 12) / 2);
-  }
-  if (binary_group_kernel(count, base, group) < binary_group_kernels) {
-    return static_cast<std::uint8_t>(pair_writing_kernels_from + pair_writing_kernels +
-                                     binary_group_kernel(count, base, group));
-  }
-#endif
   if (group != 0) {
-    return static_cast<std::uint8_t>(counted_kernels + kernel_count + family);
+    return static_cast<std::uint8_t>(counted_kernels + kernel_count +
+                                     grouped_write_kernel<Magnitude>(count, base, group));
   }
   if (count < 8 || family == any_base_family || count > 8 * counted_words_of<Magnitude>[family]) {
     return static_cast<std::uint8_t>(counted_kernels + plain_writing_kernel(base, count));
@@ -516,8 +531,8 @@ template <typename Magnitude, typename Ending>
 BITSPLIT_ALWAYS_INLINE inline char* write_by_kernel(const Layout& layout, Magnitude value,
                                                     char* buffer, Ending /*ending*/) noexcept {
   return layout.group == 0
-             ? write_kernels<false, Magnitude, Ending>[layout.kernel](layout, value, buffer)
-             : write_kernels<true, Magnitude, Ending>[layout.kernel](layout, value, buffer);
+             ? write_kernels<Magnitude, Ending>[layout.kernel](layout, value, buffer)
+             : grouped_write_kernels<Magnitude, Ending>[layout.kernel](layout, value, buffer);
 }
 
 template <typename Magnitude>
@@ -578,7 +593,7 @@ BITSPLIT_ALWAYS_INLINE constexpr char* convert_grouped(Magnitude value, char* bu
                                   .base = static_cast<std::uint8_t>(base),
                                   .letter_gap = static_cast<std::uint8_t>(letter_gap),
                                   .separator = separator,
-                                  .kernel = family_of(base)},
+                                  .kernel = grouped_write_kernel<Magnitude>(count, base, group)},
                            value, buffer, ending);
   }
 #endif
