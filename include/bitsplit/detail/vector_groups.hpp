@@ -214,7 +214,7 @@ BITSPLIT_ALWAYS_INLINE inline bool write_lane_groups(Magnitude value, char* buff
           if constexpr (separator_at_run_time) {
             below_digits = _mm_add_epi8(
                 below_digits,
-                _mm_and_si128(vector_of<separators>(), _mm_set1_epi8(run_time_separator)));
+                _mm_and_si128(vector_of<separators>(), every_lane(run_time_separator)));
           }
           __m128i copies{};
           if constexpr (!Lanes::needs(at, true)) {
@@ -235,7 +235,7 @@ BITSPLIT_ALWAYS_INLINE inline bool write_lane_groups(Magnitude value, char* buff
                 _mm_or_si128(_mm_and_si128(copies, vector_of<lows>()),
                              _mm_and_si128(_mm_srli_epi16(copies, 4), vector_of<highs>()));
             const __m128i gap = _mm_and_si128(_mm_cmpgt_epi8(digits, _mm_set1_epi8(9)),
-                                              _mm_set1_epi8(static_cast<char>(letter_gap)));
+                                              every_lane(static_cast<char>(letter_gap)));
             text = _mm_add_epi8(_mm_add_epi8(digits, below_digits), gap);
           }
           _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer + Lanes::start_of(at)),  // NOLINT
@@ -316,8 +316,8 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_binary_groups(
           };
           __m128i expected = vector_of<zeros>();
           if constexpr (separator_at_run_time) {
-            expected = _mm_add_epi8(expected, _mm_and_si128(vector_of<separators>(),
-                                                            _mm_set1_epi8(run_time_separator)));
+            expected = _mm_add_epi8(
+                expected, _mm_and_si128(vector_of<separators>(), every_lane(run_time_separator)));
           }
           const __m128i digits = _mm_sub_epi8(load_sixteen(text + Lanes::start_of(at)), expected);
           // A bit above the lane's highest is a misfit.
@@ -368,7 +368,7 @@ BITSPLIT_ALWAYS_INLINE inline std::uint64_t read_hex_pair_piece(const char* char
           _mm_and_si128(load_sixteen(chars + 1), _mm_setr_epi16(0, -1, 0, 0, -1, 0, 0, -1))),
       _mm_setr_epi16(0, 0, 0x3030, 0, 0, 0x3030, 0, 0));  // "00" in the two lanes unused
   const __m128i separators =
-      _mm_or_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(separator)),
+      _mm_or_si128(_mm_cmpeq_epi8(first, every_lane(separator)),
                    _mm_setr_epi8(-1, -1, 0, -1, -1, 0, -1, -1, 0, -1, -1, 0, -1, -1, 0, -1));
   fit = _mm_and_si128(fit, _mm_and_si128(hex_digit_lanes(pairs), separators));
   const __m128i bytes = pair_values(hex_digit_values(pairs));

@@ -47,6 +47,15 @@ concept RunFamily = requires(const Family& family, Magnitude rest) {
 
 #ifdef BITSPLIT_HAS_VECTOR_WORDS
 
+// `byte` in every lane, made in a general register: from a byte in memory
+// clang loads the 16 bytes around it and shuffles it out, and where the
+// caller has just stored them field by field (a function form's layout)
+// that load cannot take their values until they are written.
+BITSPLIT_ALWAYS_INLINE inline __m128i every_lane(char byte) noexcept {
+  const std::uint64_t bytes = 0x0101010101010101U * static_cast<unsigned char>(byte);
+  return _mm_set1_epi64x(static_cast<long long>(bytes));
+}
+
 // Puts the digit words of `digits`, 16 characters in printed order, at
 // `word` and the one after it. Taken from memory rather than from the
 // register's halves, so that g++ sees that the reversal puts the register
@@ -94,7 +103,7 @@ struct HexVectorDigits {
     const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble);
     const __m128i values = _mm_unpacklo_epi8(high, low);
     const __m128i letters = _mm_cmpgt_epi8(values, _mm_set1_epi8(9));
-    const __m128i gap = _mm_and_si128(letters, _mm_set1_epi8(static_cast<char>(letter_gap)));
+    const __m128i gap = _mm_and_si128(letters, every_lane(static_cast<char>(letter_gap)));
     return _mm_add_epi8(_mm_add_epi8(values, _mm_set1_epi8('0')), gap);
   }
 
