@@ -239,6 +239,15 @@ BITSPLIT_NOINLINE char* write_counted(const Layout& layout, Magnitude value,
   // A whole word's kernel: the count is known only at run time.
   const auto family =
       known_writing_family<bases_of_families[place / counted_words], 8>(layout.letter_gap);
+  // A count of whole runs, as 32 binary or 16 hex digits, is written as a
+  // known format of that count is, the reversal folded into the stores.
+  if constexpr (RunFamily<decltype(family), Magnitude>) {
+    if constexpr (words % decltype(family)::run_words == 0) {
+      if (leading == 8) {
+        return convert_here<true>(family, value, buffer, 8 * words, Ending{});
+      }
+    }
+  }
   return write_low_digits_by_words<words>(family, value, buffer, count)
              ? finish(buffer, count, Ending{})
              : nullptr;
