@@ -468,10 +468,20 @@ inline constexpr auto prepared_read_kernels = [
 }
 (std::make_integer_sequence<std::uint8_t, prepared_read_kernel_count>{});
 
+// A 64-bit value's 64 binary digits, past the counted words: two whole
+// runs, written as a known format of that count is.
+template <typename Magnitude, typename Ending>
+BITSPLIT_NOINLINE char* write_binary_64(const Layout& /*layout*/, Magnitude value,
+                                        char* buffer) noexcept {
+  return convert_here<true>(BinaryKnownDigits{}, value, buffer, 64, Ending{});
+}
+
 // A prepared format's writing kernels: those by family and count's words,
-// then the places of write_kernels, then those of grouped_write_kernels.
-inline constexpr std::size_t prepared_write_kernel_count =
+// then the places of write_kernels, then those of grouped_write_kernels,
+// then write_binary_64.
+inline constexpr std::size_t binary_64_kernel =
     counted_kernels + kernel_count + grouped_write_kernel_count;
+inline constexpr std::size_t prepared_write_kernel_count = binary_64_kernel + 1;
 
 template <typename Magnitude, typename Ending>
 inline constexpr auto prepared_write_kernels = [
@@ -485,8 +495,12 @@ inline constexpr auto prepared_write_kernels = [
       }
     } else if constexpr (at < counted_kernels + kernel_count) {
       return write_plain<at - counted_kernels, Magnitude, Ending>;
-    } else {
+    } else if constexpr (at < binary_64_kernel) {
       return grouped_write_kernels<Magnitude, Ending>[at - counted_kernels - kernel_count];
+    } else if constexpr (sizeof(Magnitude) == 8) {
+      return write_binary_64<Magnitude, Ending>;
+    } else {
+      return write_plain<binary_runs, Magnitude, Ending>;
     }
   };
   return std::array<WriteKernel<Magnitude>, prepared_write_kernel_count>{
@@ -505,6 +519,9 @@ constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t 
   if (group != 0) {
     return static_cast<std::uint8_t>(counted_kernels + kernel_count +
                                      grouped_write_kernel<Magnitude>(count, base, group));
+  }
+  if (sizeof(Magnitude) == 8 && base == 2 && count == 64) {
+    return static_cast<std::uint8_t>(binary_64_kernel);
   }
   if (count < 8 || family == any_base_family || count > 8 * counted_words_of<Magnitude>[family]) {
     return static_cast<std::uint8_t>(counted_kernels + plain_writing_kernel(base, count));
