@@ -597,12 +597,13 @@ constexpr Fault check_against_oracle(T value, const digit_format& format) {
 
 // Letter cases, groups and separators that every value is also checked in:
 // groups shorter than, as long as and longer than the kernels' eight-digit
-// words, pairs (which base 16 reads in registers, as in a MAC address), and
-// a separator that is a digit of small bases only.
+// words, pairs (which base 16 reads in registers, as in a MAC address) with
+// a separator above 0x7f, which a register's lanes must not sign-extend,
+// and a separator that is a digit of small bases only.
 inline constexpr std::array<digit_format, 7> checked_styles = {
     digit_format{.letters = letter_case::upper},
     digit_format{.group = 1},
-    digit_format{.letters = letter_case::upper, .group = 2, .separator = '-'},
+    digit_format{.letters = letter_case::upper, .group = 2, .separator = '\xb7'},
     digit_format{.letters = letter_case::upper, .group = 3, .separator = ','},
     digit_format{.group = 4},
     digit_format{.group = 8, .separator = 'z'},
