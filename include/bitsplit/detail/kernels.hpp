@@ -476,12 +476,29 @@ BITSPLIT_NOINLINE char* write_binary_64(const Layout& /*layout*/, Magnitude valu
   return convert_here<true>(BinaryKnownDigits{}, value, buffer, 64, Ending{});
 }
 
+// A count below a word in base 10 or 16 (a day, a year, a byte in hex):
+// a kernel for each, written as a known format of that count is, which
+// makes only the digits asked for and folds the reversal into its stores.
+inline constexpr std::array<std::uint32_t, 2> short_count_bases = {10, 16};
+inline constexpr std::size_t short_count_kernels = 7 * short_count_bases.size();
+
+template <std::size_t at, typename Magnitude, typename Ending>
+BITSPLIT_NOINLINE char* write_short_count(const Layout& layout, Magnitude value,
+                                          char* buffer) noexcept {
+  constexpr std::uint32_t base = short_count_bases[at / 7];
+  constexpr std::uint32_t count = at % 7 + 1;
+  return convert_here<true>(known_writing_family<base, count>(layout.letter_gap), value, buffer,
+                            count, Ending{});
+}
+
 // A prepared format's writing kernels: those by family and count's words,
 // then the places of write_kernels, then those of grouped_write_kernels,
-// then write_binary_64.
+// then write_binary_64, then those of short counts.
 inline constexpr std::size_t binary_64_kernel =
     counted_kernels + kernel_count + grouped_write_kernel_count;
-inline constexpr std::size_t prepared_write_kernel_count = binary_64_kernel + 1;
+inline constexpr std::size_t short_count_kernels_from = binary_64_kernel + 1;
+inline constexpr std::size_t prepared_write_kernel_count =
+    short_count_kernels_from + short_count_kernels;
 
 template <typename Magnitude, typename Ending>
 inline constexpr auto prepared_write_kernels = [
@@ -497,10 +514,14 @@ inline constexpr auto prepared_write_kernels = [
       return write_plain<at - counted_kernels, Magnitude, Ending>;
     } else if constexpr (at < binary_64_kernel) {
       return grouped_write_kernels<Magnitude, Ending>[at - counted_kernels - kernel_count];
-    } else if constexpr (sizeof(Magnitude) == 8) {
-      return write_binary_64<Magnitude, Ending>;
+    } else if constexpr (at == binary_64_kernel) {
+      if constexpr (sizeof(Magnitude) == 8) {
+        return write_binary_64<Magnitude, Ending>;
+      } else {
+        return write_plain<binary_runs, Magnitude, Ending>;
+      }
     } else {
-      return write_plain<binary_runs, Magnitude, Ending>;
+      return write_short_count<at - short_count_kernels_from, Magnitude, Ending>;
     }
   };
   return std::array<WriteKernel<Magnitude>, prepared_write_kernel_count>{
@@ -522,6 +543,9 @@ constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t 
   }
   if (sizeof(Magnitude) == 8 && base == 2 && count == 64) {
     return static_cast<std::uint8_t>(binary_64_kernel);
+  }
+  if (count != 0 && count < 8 && (base == 10 || base == 16)) {
+    return static_cast<std::uint8_t>(short_count_kernels_from + 7 * (base / 16) + count - 1);
   }
   if (count < 8 || family == any_base_family || count > 8 * counted_words_of<Magnitude>[family]) {
     return static_cast<std::uint8_t>(counted_kernels + plain_writing_kernel(base, count));
