@@ -491,14 +491,40 @@ BITSPLIT_NOINLINE char* write_short_count(const Layout& layout, Magnitude value,
                             count, Ending{});
 }
 
+// A value's every digit in base 8 or 10 (11 and 10 for 32 bits, 22 and 20
+// for 64), the commonest count in those bases, which has no whole runs:
+// a kernel for each, written as a known format of that count is.
+inline constexpr std::array<std::uint32_t, 2> full_width_bases = {8, 10};
+
+template <typename Magnitude>
+constexpr std::uint32_t full_width(std::uint32_t base) noexcept {
+  std::uint32_t digits = 0;
+  for (Magnitude left = ~Magnitude{0}; left != 0; left /= base) {
+    ++digits;
+  }
+  return digits;
+}
+
+template <std::size_t at, typename Magnitude, typename Ending>
+BITSPLIT_NOINLINE char* write_full_width(const Layout& layout, Magnitude value,
+                                         char* buffer) noexcept {
+  constexpr std::uint32_t base = full_width_bases[at];
+  constexpr std::uint32_t count = full_width<Magnitude>(base);
+  return convert_here<true>(known_writing_family<base, count>(layout.letter_gap), value, buffer,
+                            count, Ending{});
+}
+
 // A prepared format's writing kernels: those by family and count's words,
 // then the places of write_kernels, then those of grouped_write_kernels,
-// then write_binary_64, then those of short counts.
+// then write_binary_64, then those of short counts, then those of full
+// widths (128-bit values keep their family's).
 inline constexpr std::size_t binary_64_kernel =
     counted_kernels + kernel_count + grouped_write_kernel_count;
 inline constexpr std::size_t short_count_kernels_from = binary_64_kernel + 1;
-inline constexpr std::size_t prepared_write_kernel_count =
+inline constexpr std::size_t full_width_kernels_from =
     short_count_kernels_from + short_count_kernels;
+inline constexpr std::size_t prepared_write_kernel_count =
+    full_width_kernels_from + full_width_bases.size();
 
 template <typename Magnitude, typename Ending>
 inline constexpr auto prepared_write_kernels = [
@@ -520,8 +546,13 @@ inline constexpr auto prepared_write_kernels = [
       } else {
         return write_plain<binary_runs, Magnitude, Ending>;
       }
-    } else {
+    } else if constexpr (at < full_width_kernels_from) {
       return write_short_count<at - short_count_kernels_from, Magnitude, Ending>;
+    } else if constexpr (sizeof(Magnitude) <= 8) {
+      return write_full_width<at - full_width_kernels_from, Magnitude, Ending>;
+    } else {
+      return write_plain<family_of(full_width_bases[at - full_width_kernels_from]), Magnitude,
+                         Ending>;
     }
   };
   return std::array<WriteKernel<Magnitude>, prepared_write_kernel_count>{
@@ -546,6 +577,12 @@ constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t 
   }
   if (count != 0 && count < 8 && (base == 10 || base == 16)) {
     return static_cast<std::uint8_t>(short_count_kernels_from + 7 * (base / 16) + count - 1);
+  }
+  constexpr std::uint32_t octal_width = full_width<Magnitude>(8);
+  constexpr std::uint32_t decimal_width = full_width<Magnitude>(10);
+  if (sizeof(Magnitude) <= 8 &&
+      ((base == 8 && count == octal_width) || (base == 10 && count == decimal_width))) {
+    return static_cast<std::uint8_t>(full_width_kernels_from + base / 10);
   }
   if (count < 8 || family == any_base_family || count > 8 * counted_words_of<Magnitude>[family]) {
     return static_cast<std::uint8_t>(counted_kernels + plain_writing_kernel(base, count));
