@@ -143,19 +143,19 @@ template <digit_integer T>
   if (!detail::is_usable(format)) {
     return std::nullopt;
   }
-  return prepared_format<T>(detail::Layout{
-      .count = detail::count_of(format.width),
-      .size = static_cast<std::uint32_t>(formatted_size(format)),
-      .group = static_cast<std::uint32_t>(format.group),
-      .base = static_cast<std::uint8_t>(format.base),
-      .letter_gap = static_cast<std::uint8_t>(detail::letter_gap_of(format)),
-      .separator = format.separator,
-      .read_kernel = detail::prepared_read_kernel(detail::count_of(format.width),
-                                                  static_cast<std::uint32_t>(format.base),
-                                                  static_cast<std::uint32_t>(format.group)),
-      .write_kernel = detail::prepared_write_kernel<detail::magnitude_t<T>>(
-          detail::count_of(format.width), static_cast<std::uint32_t>(format.base),
-          static_cast<std::uint32_t>(format.group))});
+  return prepared_format<T>(
+      detail::Layout{.count = detail::count_of(format.width),
+                     .size = static_cast<std::uint32_t>(formatted_size(format)),
+                     .group = static_cast<std::uint32_t>(format.group),
+                     .base = static_cast<std::uint8_t>(format.base),
+                     .letter_gap = static_cast<std::uint8_t>(detail::letter_gap_of(format)),
+                     .separator = format.separator,
+                     .read_kernel = detail::prepared_read_kernel<detail::magnitude_t<T>>(
+                         detail::count_of(format.width), static_cast<std::uint32_t>(format.base),
+                         static_cast<std::uint32_t>(format.group)),
+                     .write_kernel = detail::prepared_write_kernel<detail::magnitude_t<T>>(
+                         detail::count_of(format.width), static_cast<std::uint32_t>(format.base),
+                         static_cast<std::uint32_t>(format.group))});
 }
 
 }  // namespace bitsplit

@@ -433,8 +433,47 @@ inline constexpr auto counted_words_of = [] {
   return words;
 }();
 
-inline constexpr std::size_t prepared_read_kernel_count =
+// A value's every digit in base 8 or 10 (11 and 10 for 32 bits, 22 and 20
+// for 64), the commonest count in those bases, which has no whole runs:
+// a kernel for each, both ways, as a known format of that count. 128-bit
+// values keep their family's.
+inline constexpr std::array<std::uint32_t, 2> full_width_bases = {8, 10};
+
+template <typename Magnitude>
+constexpr std::uint32_t full_width(std::uint32_t base) noexcept {
+  std::uint32_t digits = 0;
+  for (Magnitude left = ~Magnitude{0}; left != 0; left /= base) {
+    ++digits;
+  }
+  return digits;
+}
+
+// The place among the full widths' kernels of a format without groups, or
+// full_width_bases.size() for none.
+template <typename Magnitude>
+constexpr std::size_t full_width_kernel(std::uint32_t count, std::uint32_t base) noexcept {
+  constexpr std::uint32_t octal_width = full_width<Magnitude>(8);
+  constexpr std::uint32_t decimal_width = full_width<Magnitude>(10);
+  if (sizeof(Magnitude) <= 8 &&
+      ((base == 8 && count == octal_width) || (base == 10 && count == decimal_width))) {
+    return base / 10;
+  }
+  return full_width_bases.size();
+}
+
+template <std::size_t at, typename Magnitude>
+BITSPLIT_NOINLINE ReadOutcome<Magnitude> read_full_width(const Layout& /*layout*/, const char* text,
+                                                         std::size_t size,
+                                                         Magnitude largest) noexcept {
+  constexpr std::uint32_t base = full_width_bases[at];
+  return read_here<true>(known_reading_family<base>(), text, size, full_width<Magnitude>(base), 0,
+                         '_', largest);
+}
+
+inline constexpr std::size_t full_width_reading_from =
     counted_kernels + 2 * family_count + pair_kernels + binary_group_kernels;
+inline constexpr std::size_t prepared_read_kernel_count =
+    full_width_reading_from + full_width_bases.size();
 
 template <typename Magnitude>
 inline constexpr auto prepared_read_kernels = [
@@ -453,7 +492,7 @@ inline constexpr auto prepared_read_kernels = [
 #ifdef BITSPLIT_HAS_VECTOR_WORDS
     } else if constexpr (at < counted_kernels + 2 * family_count + pair_kernels) {
       return read_pairs<Magnitude>;
-    } else {
+    } else if constexpr (at < full_width_reading_from) {
       constexpr std::size_t shape = at - counted_kernels - 2 * family_count - pair_kernels;
       if constexpr (binary_groups_fit<shape, Magnitude>) {
         return read_binary_group_kernel<shape, Magnitude>;
@@ -461,6 +500,10 @@ inline constexpr auto prepared_read_kernels = [
         return read_grouped<binary_family, Magnitude>;
       }
 #endif
+    } else if constexpr (sizeof(Magnitude) <= 8) {
+      return read_full_width<at - full_width_reading_from, Magnitude>;
+    } else {
+      return read_plain<family_of(full_width_bases[at - full_width_reading_from]), Magnitude>;
     }
   };
   return std::array<ReadKernel<Magnitude>, prepared_read_kernel_count>{
@@ -489,20 +532,6 @@ BITSPLIT_NOINLINE char* write_short_count(const Layout& layout, Magnitude value,
   constexpr std::uint32_t count = at % 7 + 1;
   return convert_here<true>(known_writing_family<base, count>(layout.letter_gap), value, buffer,
                             count, Ending{});
-}
-
-// A value's every digit in base 8 or 10 (11 and 10 for 32 bits, 22 and 20
-// for 64), the commonest count in those bases, which has no whole runs:
-// a kernel for each, written as a known format of that count is.
-inline constexpr std::array<std::uint32_t, 2> full_width_bases = {8, 10};
-
-template <typename Magnitude>
-constexpr std::uint32_t full_width(std::uint32_t base) noexcept {
-  std::uint32_t digits = 0;
-  for (Magnitude left = ~Magnitude{0}; left != 0; left /= base) {
-    ++digits;
-  }
-  return digits;
 }
 
 template <std::size_t at, typename Magnitude, typename Ending>
@@ -578,11 +607,9 @@ constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t 
   if (count != 0 && count < 8 && (base == 10 || base == 16)) {
     return static_cast<std::uint8_t>(short_count_kernels_from + 7 * (base / 16) + count - 1);
   }
-  constexpr std::uint32_t octal_width = full_width<Magnitude>(8);
-  constexpr std::uint32_t decimal_width = full_width<Magnitude>(10);
-  if (sizeof(Magnitude) <= 8 &&
-      ((base == 8 && count == octal_width) || (base == 10 && count == decimal_width))) {
-    return static_cast<std::uint8_t>(full_width_kernels_from + base / 10);
+  if (group == 0 && full_width_kernel<Magnitude>(count, base) < full_width_bases.size()) {
+    return static_cast<std::uint8_t>(full_width_kernels_from +
+                                     full_width_kernel<Magnitude>(count, base));
   }
   if (count < 8 || family == any_base_family || count > 8 * counted_words_of<Magnitude>[family]) {
     return static_cast<std::uint8_t>(counted_kernels + plain_writing_kernel(base, count));
@@ -591,6 +618,7 @@ constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t 
 }
 
 // The place in prepared_read_kernels of a usable format's kernel.
+template <typename Magnitude>
 constexpr std::uint8_t prepared_read_kernel(std::uint32_t count, std::uint32_t base,
                                             std::uint32_t group) noexcept {
   const std::uint32_t family = family_of(base);
@@ -605,6 +633,10 @@ constexpr std::uint8_t prepared_read_kernel(std::uint32_t count, std::uint32_t b
 #endif
   if (group != 0) {
     return static_cast<std::uint8_t>(counted_kernels + family_count + family);
+  }
+  if (full_width_kernel<Magnitude>(count, base) < full_width_bases.size()) {
+    return static_cast<std::uint8_t>(full_width_reading_from +
+                                     full_width_kernel<Magnitude>(count, base));
   }
   if (count == 0 || count > 8 * counted_words) {
     return static_cast<std::uint8_t>(counted_kernels + family);
@@ -712,7 +744,7 @@ BITSPLIT_ALWAYS_INLINE constexpr ReadOutcome<Magnitude> read_digits(
     if constexpr (optimised_build) {
       // A prepared format's kernel, chosen anew: a few instructions, which
       // a count's known words repay many times over.
-      return prepared_read_kernels<Magnitude>[prepared_read_kernel(count, base, group)](
+      return prepared_read_kernels<Magnitude>[prepared_read_kernel<Magnitude>(count, base, group)](
           layout, text, size, largest);
     } else {
       return read_by_kernel(layout, text, size, largest);
