@@ -433,11 +433,12 @@ inline constexpr auto counted_words_of = [] {
   return words;
 }();
 
-// A value's every digit in base 8 or 10 (11 and 10 for 32 bits, 22 and 20
-// for 64), the commonest count in those bases, which has no whole runs:
-// a kernel for each, both ways, as a known format of that count. 128-bit
+// A value's every digit in base 8, 10 or 16 (11, 10 and 8 for 32 bits, 22,
+// 20 and 16 for 64), the commonest count in those bases: a kernel for
+// each, both ways, as a known format of that count, with none of a
+// counted kernel's code for a leading word of run-time length. 128-bit
 // values keep their family's.
-inline constexpr std::array<std::uint32_t, 2> full_width_bases = {8, 10};
+inline constexpr std::array<std::uint32_t, 3> full_width_bases = {8, 10, 16};
 
 template <typename Magnitude>
 constexpr std::uint32_t full_width(std::uint32_t base) noexcept {
@@ -454,9 +455,11 @@ template <typename Magnitude>
 constexpr std::size_t full_width_kernel(std::uint32_t count, std::uint32_t base) noexcept {
   constexpr std::uint32_t octal_width = full_width<Magnitude>(8);
   constexpr std::uint32_t decimal_width = full_width<Magnitude>(10);
+  constexpr std::uint32_t hex_width = full_width<Magnitude>(16);
   if (sizeof(Magnitude) <= 8 &&
-      ((base == 8 && count == octal_width) || (base == 10 && count == decimal_width))) {
-    return base / 10;
+      ((base == 8 && count == octal_width) || (base == 10 && count == decimal_width) ||
+       (base == 16 && count == hex_width))) {
+    return base == 8 ? 0 : base == 10 ? 1 : 2;
   }
   return full_width_bases.size();
 }
