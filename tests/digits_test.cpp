@@ -126,7 +126,7 @@ constexpr std::array<Case<int128>, 2> signed_128_answers = {
 // Letters and groups; too long, grouped digits come in order.
 constexpr auto upper = bitsplit::letter_case::upper;
 constexpr auto lower = bitsplit::letter_case::lower;
-constexpr std::array<Case<std::int64_t>, 19> format_answers = {
+constexpr std::array<Case<std::int64_t>, 29> format_answers = {
     Case<std::int64_t>{
         1'000'000, {32, 2, lower, 4}, true, "0000_0000_0000_1111_0100_0010_0100_0000"},
     Case<std::int64_t>{0x001a2b3c4d5e, {12, 16, upper, 2, ':'}, true, "00:1A:2B:3C:4D:5E"},
@@ -147,6 +147,25 @@ constexpr std::array<Case<std::int64_t>, 19> format_answers = {
     Case<std::int64_t>{5, {4, 10, lower, 2, '9'}, false, untouched},
     Case<std::int64_t>{5, {4, 11, lower, 2, 'A'}, false, untouched},
     Case<std::int64_t>{-5, {4, 10, upper, 2}, false, untouched},
+    // A type's every digit, counts below a word, binary groups and pairs,
+    // which prepared formats write with kernels of their own.
+    Case<std::int64_t>{0x7fff'ffff'ffff'ffff, {20, 10}, true, "09223372036854775807"},
+    Case<std::int64_t>{0x7fff'ffff'ffff'ffff, {22, 8}, true, "0777777777777777777777"},
+    Case<std::int64_t>{0x0123'4567'89ab'cdef, {16, 16, upper}, true, "0123456789ABCDEF"},
+    Case<std::int64_t>{0x4000'0000'0000'0001,
+                       {64, 2},
+                       true,
+                       "0100000000000000000000000000000000000000000000000000000000000001"},
+    Case<std::int64_t>{0xbeef, {4, 16, upper}, true, "BEEF"},
+    Case<std::int64_t>{123'456'789, {7, 10}, false, "9876543"},
+    Case<std::int64_t>{0xa5c3, {16, 2, lower, 4, ' '}, true, "1010 0101 1100 0011"},
+    Case<std::int64_t>{0x0102'0304'0506'0708,
+                       {64, 2, lower, 8, '\''},
+                       true,
+                       "00000001'00000010'00000011'00000100'00000101'00000110'00000111'00001000"},
+    Case<std::int64_t>{
+        0x1'0000'000f, {32, 2, lower, 4}, false, "0000_0000_0000_0000_0000_0000_0000_1111"},
+    Case<std::int64_t>{0x01'001a'2b3c'4d5e, {12, 16, lower, 2, ':'}, false, "00:1a:2b:3c:4d:5e"},
 };
 constexpr std::array<Case<std::uint16_t>, 2> unsigned_16_answers = {
     Case<std::uint16_t>{65535, {4, 16}, true, "ffff"},
