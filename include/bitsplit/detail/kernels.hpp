@@ -503,7 +503,7 @@ inline constexpr auto prepared_read_kernels = [
         return read_grouped<binary_family, Magnitude>;
       }
 #endif
-    } else if constexpr (sizeof(Magnitude) <= 8) {
+    } else if constexpr (sizeof(Magnitude) <= 8 && optimised_build) {
       return read_full_width<at - full_width_reading_from, Magnitude>;
     } else {
       return read_plain<family_of(full_width_bases[at - full_width_reading_from]), Magnitude>;
@@ -549,7 +549,9 @@ BITSPLIT_NOINLINE char* write_full_width(const Layout& layout, Magnitude value,
 // A prepared format's writing kernels: those by family and count's words,
 // then the places of write_kernels, then those of grouped_write_kernels,
 // then write_binary_64, then those of short counts, then those of full
-// widths (128-bit values keep their family's).
+// widths (128-bit values keep their family's). An unoptimised build, where
+// they would only add code to compile, has its families' kernels in those
+// places, as in full_width_reading_from's.
 inline constexpr std::size_t binary_64_kernel =
     counted_kernels + kernel_count + grouped_write_kernel_count;
 inline constexpr std::size_t short_count_kernels_from = binary_64_kernel + 1;
@@ -573,14 +575,19 @@ inline constexpr auto prepared_write_kernels = [
     } else if constexpr (at < binary_64_kernel) {
       return grouped_write_kernels<Magnitude, Ending>[at - counted_kernels - kernel_count];
     } else if constexpr (at == binary_64_kernel) {
-      if constexpr (sizeof(Magnitude) == 8) {
+      if constexpr (sizeof(Magnitude) == 8 && optimised_build) {
         return write_binary_64<Magnitude, Ending>;
       } else {
         return write_plain<binary_runs, Magnitude, Ending>;
       }
     } else if constexpr (at < full_width_kernels_from) {
-      return write_short_count<at - short_count_kernels_from, Magnitude, Ending>;
-    } else if constexpr (sizeof(Magnitude) <= 8) {
+      if constexpr (optimised_build) {
+        return write_short_count<at - short_count_kernels_from, Magnitude, Ending>;
+      } else {
+        return write_plain<family_of(short_count_bases[(at - short_count_kernels_from) / 7]),
+                           Magnitude, Ending>;
+      }
+    } else if constexpr (sizeof(Magnitude) <= 8 && optimised_build) {
       return write_full_width<at - full_width_kernels_from, Magnitude, Ending>;
     } else {
       return write_plain<family_of(full_width_bases[at - full_width_kernels_from]), Magnitude,
