@@ -293,7 +293,7 @@ constexpr std::size_t binary_group_kernel(std::uint32_t count, std::uint32_t bas
   if (base != 2 || (group != 4 && group != 8) || (count != 16 && count != 32 && count != 64)) {
     return binary_group_kernels;
   }
-  return 3 * (group / 8) + static_cast<std::size_t>(std::countr_zero(count / 16));
+  return std::size_t{3} * (group / 8) + static_cast<std::size_t>(std::countr_zero(count / 16));
 }
 
 template <std::size_t at, typename Magnitude>
@@ -615,7 +615,8 @@ constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t 
     return static_cast<std::uint8_t>(binary_64_kernel);
   }
   if (count != 0 && count < 8 && (base == 10 || base == 16)) {
-    return static_cast<std::uint8_t>(short_count_kernels_from + 7 * (base / 16) + count - 1);
+    return static_cast<std::uint8_t>(short_count_kernels_from + std::size_t{7} * (base / 16) +
+                                     count - 1);
   }
   if (group == 0 && full_width_kernel<Magnitude>(count, base) < full_width_bases.size()) {
     return static_cast<std::uint8_t>(full_width_kernels_from +
