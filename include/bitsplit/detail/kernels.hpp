@@ -514,41 +514,24 @@ inline constexpr auto prepared_read_kernels = [
 }
 (std::make_integer_sequence<std::uint8_t, prepared_read_kernel_count>{});
 
-// A 64-bit value's 64 binary digits, past the counted words: two whole
-// runs, written as a known format of that count is.
-template <typename Magnitude, typename Ending>
-BITSPLIT_NOINLINE char* write_binary_64(const Layout& /*layout*/, Magnitude value,
-                                        char* buffer) noexcept {
-  return convert_here<true>(BinaryKnownDigits{}, value, buffer, 64, Ending{});
+// A count that a prepared format writes as a known format of that count
+// is: straight-line, the reversal folded into the stores.
+template <std::uint32_t base, std::uint32_t count, typename Magnitude, typename Ending>
+BITSPLIT_NOINLINE char* write_known_count(const Layout& layout, Magnitude value,
+                                          char* buffer) noexcept {
+  return convert_here<true>(known_writing_family<base, count>(layout.letter_gap), value, buffer,
+                            count, Ending{});
 }
 
-// A count below a word in base 10 or 16 (a day, a year, a byte in hex):
-// a kernel for each, written as a known format of that count is, which
-// makes only the digits asked for and folds the reversal into its stores.
+// Such counts: a 64-bit value's 64 binary digits, past the counted words;
+// a count below a word in base 10 or 16 (a day, a year, a byte in hex),
+// which makes only the digits asked for; and the full widths above.
 inline constexpr std::array<std::uint32_t, 2> short_count_bases = {10, 16};
 inline constexpr std::size_t short_count_kernels = 7 * short_count_bases.size();
 
-template <std::size_t at, typename Magnitude, typename Ending>
-BITSPLIT_NOINLINE char* write_short_count(const Layout& layout, Magnitude value,
-                                          char* buffer) noexcept {
-  constexpr std::uint32_t base = short_count_bases[at / 7];
-  constexpr std::uint32_t count = at % 7 + 1;
-  return convert_here<true>(known_writing_family<base, count>(layout.letter_gap), value, buffer,
-                            count, Ending{});
-}
-
-template <std::size_t at, typename Magnitude, typename Ending>
-BITSPLIT_NOINLINE char* write_full_width(const Layout& layout, Magnitude value,
-                                         char* buffer) noexcept {
-  constexpr std::uint32_t base = full_width_bases[at];
-  constexpr std::uint32_t count = full_width<Magnitude>(base);
-  return convert_here<true>(known_writing_family<base, count>(layout.letter_gap), value, buffer,
-                            count, Ending{});
-}
-
 // A prepared format's writing kernels: those by family and count's words,
 // then the places of write_kernels, then those of grouped_write_kernels,
-// then write_binary_64, then those of short counts, then those of full
+// then 64 binary digits, then the short counts, then the full
 // widths (128-bit values keep their family's). An unoptimised build, where
 // they would only add code to compile, has its families' kernels in those
 // places, as in full_width_reading_from's.
@@ -576,19 +559,21 @@ inline constexpr auto prepared_write_kernels = [
       return grouped_write_kernels<Magnitude, Ending>[at - counted_kernels - kernel_count];
     } else if constexpr (at == binary_64_kernel) {
       if constexpr (sizeof(Magnitude) == 8 && optimised_build) {
-        return write_binary_64<Magnitude, Ending>;
+        return write_known_count<2, 64, Magnitude, Ending>;
       } else {
         return write_plain<binary_runs, Magnitude, Ending>;
       }
     } else if constexpr (at < full_width_kernels_from) {
       if constexpr (optimised_build) {
-        return write_short_count<at - short_count_kernels_from, Magnitude, Ending>;
+        constexpr std::size_t shape = at - short_count_kernels_from;
+        return write_known_count<short_count_bases[shape / 7], shape % 7 + 1, Magnitude, Ending>;
       } else {
         return write_plain<family_of(short_count_bases[(at - short_count_kernels_from) / 7]),
                            Magnitude, Ending>;
       }
     } else if constexpr (sizeof(Magnitude) <= 8 && optimised_build) {
-      return write_full_width<at - full_width_kernels_from, Magnitude, Ending>;
+      constexpr std::uint32_t base = full_width_bases[at - full_width_kernels_from];
+      return write_known_count<base, full_width<Magnitude>(base), Magnitude, Ending>;
     } else {
       return write_plain<family_of(full_width_bases[at - full_width_kernels_from]), Magnitude,
                          Ending>;
@@ -618,7 +603,7 @@ constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t 
     return static_cast<std::uint8_t>(short_count_kernels_from + std::size_t{7} * (base / 16) +
                                      count - 1);
   }
-  if (group == 0 && full_width_kernel<Magnitude>(count, base) < full_width_bases.size()) {
+  if (full_width_kernel<Magnitude>(count, base) < full_width_bases.size()) {
     return static_cast<std::uint8_t>(full_width_kernels_from +
                                      full_width_kernel<Magnitude>(count, base));
   }
