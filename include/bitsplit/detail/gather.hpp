@@ -100,7 +100,7 @@ BITSPLIT_ALWAYS_INLINE inline ReadOutcome<Magnitude> read_gathered(
           scan_in_words<false>(family, digits.data(), padded, padded, 0, '_', largest);
       left -= window;
       misfits |= scan.misfits;
-      too_large = too_large || scan.too_large || (left != 0 && scan.value != 0);
+      too_large = too_large || is_too_large(scan, largest) || (left != 0 && scan.value != 0);
       value = scan.value;
     } while (left != 0);
     if (misfits == 0) {

@@ -98,7 +98,17 @@ struct Scan {
   Accumulator<Magnitude> value = 0;
   std::uint64_t misfits = 0;  // Not 0 when a character breaks the format.
   bool too_large = false;
+  bool may_pass_largest = true;  // Whether `value` is still to be set against the largest.
 };
+
+// Whether the scanned value is past `largest`. Asked only once the text is
+// known to be well formed, so that the flag need not live across the
+// branch to the plain reader: g++ kept it in a stack slot there.
+template <typename Magnitude>
+BITSPLIT_ALWAYS_INLINE constexpr bool is_too_large(const Scan<Magnitude>& scan,
+                                                   Magnitude largest) noexcept {
+  return scan.too_large || (scan.may_pass_largest && scan.value > largest);
+}
 
 // The digits and separators of a grouped text, left to right through the
 // groups, each run of characters taken up to the end of its group or of the
@@ -140,8 +150,8 @@ BITSPLIT_ALWAYS_INLINE inline void add_grouped_words(const AddWord& add_word,
   });
 }
 
-// Notes in `scan` whether its value is past `largest`, unless the compiler
-// knows from `bound` that it cannot be.
+// Notes in `scan` that its value cannot pass `largest` where the compiler
+// knows that from `bound`.
 template <bool Known, typename Magnitude>
 BITSPLIT_ALWAYS_INLINE inline Scan<Magnitude> finish_scan(Scan<Magnitude> scan,
                                                           Accumulator<Magnitude> bound,
@@ -149,10 +159,9 @@ BITSPLIT_ALWAYS_INLINE inline Scan<Magnitude> finish_scan(Scan<Magnitude> scan,
                                                           Magnitude largest) noexcept {
   if constexpr (Known) {
     if (BITSPLIT_IS_KNOWN(bound) && !bound_wraps && bound <= largest) {
-      return scan;
+      scan.may_pass_largest = false;
     }
   }
-  scan.too_large = scan.too_large || scan.value > largest;
   return scan;
 }
 
@@ -367,7 +376,7 @@ BITSPLIT_ALWAYS_INLINE inline ReadOutcome<Magnitude> read_here(const Family& fam
     const Scan<Magnitude> scan =
         scan_in_words<Known, known_words>(family, text, size, count, group, separator, largest);
     if (scan.misfits == 0) {
-      if (scan.too_large) {
+      if (is_too_large(scan, largest)) {
         return {size, std::errc::result_out_of_range};
       }
       return {size, std::errc{}, static_cast<Magnitude>(scan.value)};
