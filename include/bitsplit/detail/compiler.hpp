@@ -78,6 +78,16 @@
 #define BITSPLIT_UNROLL_WORDS
 #endif
 
+// Keeps the next loop rolled, where unrolling a serial chain would only
+// lengthen the code (clang unrolled the any-base digit pairs fourfold).
+#if defined(__clang__)
+#define BITSPLIT_KEEP_ROLLED _Pragma("clang loop unroll(disable)")
+#elif defined(__GNUC__)
+#define BITSPLIT_KEEP_ROLLED _Pragma("GCC unroll 1")
+#else
+#define BITSPLIT_KEEP_ROLLED
+#endif
+
 // NOLINTEND(cppcoreguidelines-macro-usage)
 
 namespace bitsplit::detail {

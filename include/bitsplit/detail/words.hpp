@@ -128,13 +128,26 @@ struct AnyBaseDigits {
     const std::uint32_t digits = count < 8 ? count : 8;
     std::uint64_t word = 0;
     std::uint32_t index = 0;
-    for (; index + 2 <= digits; index += 2) {
+    const auto take_pair = [&]() BITSPLIT_ALWAYS_INLINE_LAMBDA {
       const Magnitude quotient = reciprocals.pair.quotient(rest);
       const auto pair = static_cast<std::uint32_t>(rest - quotient * reciprocals.pair.divisor);
       const std::uint32_t high = reciprocals.digit.quotient(pair);
       const std::uint32_t low = pair - high * reciprocals.digit.divisor;
       word |= std::uint64_t{low | (high << 8U)} << (8 * index);
       rest = quotient;
+    };
+    // NOLINTNEXTLINE(bugprone-branch-clone): the branches differ in their loop pragma.
+    if constexpr (sizeof(Magnitude) > 4) {
+      // Wider quotients take twice the code, which unrolled would outweigh
+      // the loop's few instructions.
+      BITSPLIT_KEEP_ROLLED
+      for (; index + 2 <= digits; index += 2) {
+        take_pair();
+      }
+    } else {
+      for (; index + 2 <= digits; index += 2) {
+        take_pair();
+      }
     }
     if (index < digits) {
       const Magnitude quotient = reciprocals.digit.quotient(rest);
