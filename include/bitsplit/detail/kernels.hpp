@@ -335,6 +335,137 @@ template <typename Magnitude>
 using ReadKernel = ReadOutcome<Magnitude> (*)(const Layout&, const char*, std::size_t,
                                               Magnitude) noexcept;
 
+// The digits of Magnitude's largest value in `base`: 10 in base 10 for 32
+// bits.
+template <typename Magnitude>
+constexpr std::uint32_t full_width(std::uint32_t base) noexcept {
+  std::uint32_t digits = 0;
+  for (Magnitude left = ~Magnitude{0}; left != 0; left /= base) {
+    ++digits;
+  }
+  return digits;
+}
+
+// The digit words of all of `value`'s digits in the family's base, least
+// significant first, `words` of them, by runs where the family makes them.
+template <std::uint32_t words, typename Family, typename Magnitude>
+BITSPLIT_ALWAYS_INLINE inline std::array<std::uint64_t, words> digit_words(
+    const Family& family, Magnitude value) noexcept {
+  std::array<std::uint64_t, words> word{};
+  Magnitude rest = value;
+  std::uint32_t done = 0;
+  if constexpr (RunFamily<Family, Magnitude>) {
+    BITSPLIT_UNROLL_WORDS
+    for (std::uint32_t run = 0; run < words / Family::run_words; ++run) {
+      const auto made = family.run_step(rest);
+      BITSPLIT_UNROLL_WORDS
+      for (std::uint32_t index = 0; index < Family::run_words; ++index) {
+        word[done++] = made.word[index];
+      }
+      rest = made.rest;
+    }
+  }
+  BITSPLIT_UNROLL_WORDS
+  for (std::uint32_t index = 0; index < words; ++index) {
+    if (index >= done) {
+      const DigitStep<Magnitude> step = family.step(rest, 8);
+      word[index] = step.word;
+      rest = step.rest;
+    }
+  }
+  return word;
+}
+
+// Stores the low `count` digits of `word`, least significant first: whole
+// words, then the pieces that follow them.
+template <std::size_t words>
+BITSPLIT_ALWAYS_INLINE inline void store_digit_words(char* buffer,
+                                                     const std::array<std::uint64_t, words>& word,
+                                                     std::uint32_t count) noexcept {
+  BITSPLIT_UNROLL_WORDS
+  for (std::uint32_t index = 0; index < words; ++index) {
+    if (8 * index + 8 <= count) {
+      store_low_byte_first(buffer + std::size_t{8} * index, word[index]);
+    } else if (8 * index < count) {
+      store_last_pieces(buffer + std::size_t{8} * index, count % 8, word[index]);
+    }
+  }
+}
+
+// The largest value of each count of decimal digits below a 64-bit
+// value's every digit, for 32-bit values too: 160 bytes.
+inline constexpr auto largest_decimals = [] {
+  std::array<std::uint64_t, full_width<std::uint64_t>(10)> largest{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& value : largest) {
+    value = power - 1;
+    power *= 10;
+  }
+  return largest;
+}();
+
+// Whether `value` has at most `count` digits in `base`, 8, 10 or 16;
+// `count` is 1 to the value's every digit.
+template <std::uint32_t base, typename Magnitude>
+BITSPLIT_ALWAYS_INLINE constexpr bool fits_in_count(Magnitude value, std::uint32_t count) noexcept {
+  if constexpr (base == 10) {
+    return count >= full_width<Magnitude>(10) || value <= largest_decimals[count];
+  } else {
+    constexpr std::uint32_t bits = std::countr_zero(base);
+    const std::uint32_t shift = bits * count;
+    return shift >= 8 * sizeof(Magnitude) || (value >> shift) == 0;
+  }
+}
+
+// A function form's count in base 8, 10 or 16, known only at run time:
+// the value's every digit made at once, then a case for each count up to
+// them stores the low `count` digits and reverses them, which the compiler
+// folds into stores of the finished words, with no reversal in memory. A
+// value too long for the count leaves its low digits, least significant
+// first; a count of 0 or past the value's digits, which adds '0's, is rare
+// and takes the any-base kernel.
+template <std::uint32_t base, typename Magnitude, typename Ending>
+BITSPLIT_NOINLINE char* write_by_cases(const Layout& layout, Magnitude value,
+                                       char* buffer) noexcept {
+  constexpr std::uint32_t width = full_width<Magnitude>(base);
+  constexpr std::size_t words = (width + 7) / 8;
+  const std::uint32_t count = layout.count;
+  if constexpr (sizeof(Magnitude) > 4) {
+    // A count that a 32-bit value's digits fill, with a value that fits
+    // it, takes the 32-bit kernel's cases: a 64-bit kernel has only the
+    // longer counts' cases, and no more digits to make than they need.
+    constexpr std::uint32_t narrow_width = full_width<std::uint32_t>(base) - 1;
+    if (count - 1 < narrow_width && fits_in_count<base>(value, count)) {
+      return write_by_cases<base, std::uint32_t, Ending>(layout, static_cast<std::uint32_t>(value),
+                                                         buffer);
+    }
+  }
+  if (count - 1 >= width) {
+    return write_plain<any_base_family, Magnitude, Ending>(layout, value, buffer);
+  }
+  const std::array<std::uint64_t, words> word =
+      digit_words<words>(known_writing_family<base, 8>(layout.letter_gap), value);
+  if (!fits_in_count<base>(value, count)) {
+    store_digit_words(buffer, word, count);
+    return nullptr;
+  }
+  char* result = nullptr;
+  const auto write_count = [&]<std::uint32_t known>() BITSPLIT_ALWAYS_INLINE_LAMBDA {
+    store_digit_words(buffer, word, known);
+    result = finish(buffer, known, Ending{});
+  };
+  constexpr std::uint32_t first_case = sizeof(Magnitude) > 4 ? full_width<std::uint32_t>(base) : 1;
+  BITSPLIT_ASSUME(count - first_case <= width - first_case);
+  [&]<std::uint32_t... above>(std::integer_sequence<std::uint32_t, above...>)
+      BITSPLIT_ALWAYS_INLINE_LAMBDA {
+    static_cast<void>(((count == first_case + above &&
+                        (write_count.template operator()<first_case + above>(), true)) ||
+                       ...));
+  }
+  (std::make_integer_sequence<std::uint32_t, width - first_case + 1>{});
+  return result;
+}
+
 // The function forms' kernels by their family: one table for each way of
 // writing or reading, so that a program takes only the kernels of the ways
 // it calls. A prepared format has tables of its own (below), so that a
@@ -344,8 +475,19 @@ using ReadKernel = ReadOutcome<Magnitude> (*)(const Layout&, const char*, std::s
 template <typename Magnitude, typename Ending>
 inline constexpr auto write_kernels = [
 ]<std::uint8_t... family>(std::integer_sequence<std::uint8_t, family...>) {
+  // Bases 8, 10 and 16 write by cases, but 64-bit values in base 8, whose
+  // 22 cases would take two run-time writes past 8 KB of code.
+  constexpr auto kernel_at = []<std::uint8_t at>() {
+    if constexpr ((at == decimal_family || at == hex_family ||
+                   (at == octal_family && sizeof(Magnitude) == 4)) &&
+                  sizeof(Magnitude) <= 8 && optimised_build) {
+      return write_by_cases<bases_of_families[at], Magnitude, Ending>;
+    } else {
+      return write_plain<at, Magnitude, Ending>;
+    }
+  };
   return std::array<WriteKernel<Magnitude>, family_count>{
-      write_plain<family, Magnitude, Ending>...};
+      kernel_at.template operator()<family>()...};
 }
 (std::make_integer_sequence<std::uint8_t, family_count>{});
 
@@ -439,15 +581,6 @@ inline constexpr auto counted_words_of = [] {
 // counted kernel's code for a leading word of run-time length. 128-bit
 // values keep their family's.
 inline constexpr std::array<std::uint32_t, 3> full_width_bases = {8, 10, 16};
-
-template <typename Magnitude>
-constexpr std::uint32_t full_width(std::uint32_t base) noexcept {
-  std::uint32_t digits = 0;
-  for (Magnitude left = ~Magnitude{0}; left != 0; left /= base) {
-    ++digits;
-  }
-  return digits;
-}
 
 // The place among the full widths' kernels of a format without groups, or
 // full_width_bases.size() for none.
