@@ -445,24 +445,30 @@ BITSPLIT_NOINLINE char* write_by_cases(const Layout& layout, Magnitude value,
   }
   const std::array<std::uint64_t, words> word =
       digit_words<words>(known_writing_family<base, 8>(layout.letter_gap), value);
-  if (!fits_in_count<base>(value, count)) {
-    store_digit_words(buffer, word, count);
-    return nullptr;
-  }
   char* result = nullptr;
   const auto write_count = [&]<std::uint32_t known>() BITSPLIT_ALWAYS_INLINE_LAMBDA {
     store_digit_words(buffer, word, known);
     result = finish(buffer, known, Ending{});
   };
+  // A value's every digit, the commonest count, which every value fits,
+  // goes straight to its case.
+  if (count == width) {
+    write_count.template operator()<width>();
+    return result;
+  }
+  if (!fits_in_count<base>(value, count)) {
+    store_digit_words(buffer, word, count);
+    return nullptr;
+  }
   constexpr std::uint32_t first_case = sizeof(Magnitude) > 4 ? full_width<std::uint32_t>(base) : 1;
-  BITSPLIT_ASSUME(count - first_case <= width - first_case);
+  BITSPLIT_ASSUME(count - first_case < width - first_case);
   [&]<std::uint32_t... above>(std::integer_sequence<std::uint32_t, above...>)
       BITSPLIT_ALWAYS_INLINE_LAMBDA {
     static_cast<void>(((count == first_case + above &&
                         (write_count.template operator()<first_case + above>(), true)) ||
                        ...));
   }
-  (std::make_integer_sequence<std::uint32_t, width - first_case + 1>{});
+  (std::make_integer_sequence<std::uint32_t, width - first_case>{});
   return result;
 }
 
