@@ -20,12 +20,15 @@
 #include <type_traits>
 
 // Before the library's header, so that its reader counts the texts it hands
-// to the plain one, which check_reading fails a good text for: the plain
-// reader gives the same answers, so nothing else would see it.
+// to the plain one, which check_reading fails a good text for, and its
+// run-time writer the counts it hands to the any-base kernel, which
+// check_conversion fails a count within the value's digits for: the slow
+// code gives the same answers, so nothing else would see it.
 #ifdef BITSPLIT_DIGITS_HPP
 #error "include conversion_check.hpp before bitsplit/digits.hpp"
 #endif
 #define BITSPLIT_COUNT_PLAIN_READS
+#define BITSPLIT_COUNT_PLAIN_WRITES
 #include "bitsplit/digits.hpp"
 
 namespace bitsplit_test {
@@ -435,7 +438,16 @@ constexpr Fault check_conversion(T value, const digit_format& format, const Outc
                                  const Read& read = nullptr) {
   const std::int32_t size = text_size(format);
   std::fill_n(room, size + 1, sentinel);
+  std::uint64_t plain_writes = 0;
+  if (!std::is_constant_evaluated()) {
+    plain_writes = bitsplit::detail::plain_writes;
+  }
   const char* result = convert_into(value, room, format);
+  if (!std::is_constant_evaluated() && bitsplit::detail::plain_writes != plain_writes &&
+      format.width > 0 &&
+      format.width <= digits_of(~bitsplit::detail::magnitude_t<T>{0}, format.base).count) {
+    return fault("a count within the value's digits went to the any-base kernel", value, format);
+  }
   if (result != (expected.returns_buffer ? room : nullptr)) {
     return fault(expected.returns_buffer ? "failed" : "did not fail", value, format);
   }

@@ -417,6 +417,13 @@ BITSPLIT_ALWAYS_INLINE constexpr bool fits_in_count(Magnitude value, std::uint32
   }
 }
 
+#ifdef BITSPLIT_COUNT_PLAIN_WRITES
+// For the tests, which define the macro: the writes that this thread's
+// cases kernel has handed to the any-base kernel, which gives the same
+// bytes, slower. A count that a value's digits fill never should be.
+inline thread_local std::uint64_t plain_writes = 0;  // NOLINT(*-avoid-non-const-global-variables)
+#endif
+
 // A function form's count in base 8, 10 or 16, known only at run time:
 // the value's every digit made at once, then a case for each count up to
 // them stores the low `count` digits and reverses them, which the compiler
@@ -441,6 +448,9 @@ BITSPLIT_NOINLINE char* write_by_cases(const Layout& layout, Magnitude value,
     }
   }
   if (count - 1 >= width) {
+#ifdef BITSPLIT_COUNT_PLAIN_WRITES
+    ++plain_writes;
+#endif
     return write_plain<any_base_family, Magnitude, Ending>(layout, value, buffer);
   }
   const std::array<std::uint64_t, words> word =
