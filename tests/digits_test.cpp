@@ -126,7 +126,7 @@ constexpr std::array<Case<int128>, 2> signed_128_answers = {
 // Letters and groups; too long, grouped digits come in order.
 constexpr auto upper = bitsplit::letter_case::upper;
 constexpr auto lower = bitsplit::letter_case::lower;
-constexpr std::array<Case<std::int64_t>, 29> format_answers = {
+constexpr std::array<Case<std::int64_t>, 38> format_answers = {
     Case<std::int64_t>{
         1'000'000, {32, 2, lower, 4}, true, "0000_0000_0000_1111_0100_0010_0100_0000"},
     Case<std::int64_t>{0x001a2b3c4d5e, {12, 16, upper, 2, ':'}, true, "00:1A:2B:3C:4D:5E"},
@@ -166,6 +166,17 @@ constexpr std::array<Case<std::int64_t>, 29> format_answers = {
     Case<std::int64_t>{
         0x1'0000'000f, {32, 2, lower, 4}, false, "0000_0000_0000_0000_0000_0000_0000_1111"},
     Case<std::int64_t>{0x01'001a'2b3c'4d5e, {12, 16, lower, 2, ':'}, false, "00:1a:2b:3c:4d:5e"},
+    // Around 32 bits, where a 64-bit value's short count takes the 32-bit
+    // cases kernel only if it fits; and counts that kernel hands on.
+    Case<std::int64_t>{999'999'999, {9, 10}, true, "999999999"},
+    Case<std::int64_t>{4'294'967'295, {10, 10}, true, "4294967295"},
+    Case<std::int64_t>{4'294'967'296, {10, 10}, true, "4294967296"},
+    Case<std::int64_t>{4'294'967'296, {9, 10}, false, "692769492"},
+    Case<std::int64_t>{0x0fff'ffff, {7, 16}, true, "fffffff"},
+    Case<std::int64_t>{0xffff'ffff, {8, 16}, true, "ffffffff"},
+    Case<std::int64_t>{0x1'0000'0000, {8, 16}, false, "00000000"},
+    Case<std::int64_t>{5, {21, 10}, true, "000000000000000000005"},
+    Case<std::int64_t>{0, {0, 16}, true, ""},
 };
 constexpr std::array<Case<std::uint16_t>, 2> unsigned_16_answers = {
     Case<std::uint16_t>{65535, {4, 16}, true, "ffff"},
