@@ -175,7 +175,7 @@ template <digit_integer T>
   if (buffer.size() <= size || !detail::is_usable(format) || detail::is_negative(value)) {
     return nullptr;
   }
-  return detail::write_formatted(detail::magnitude_of(value), buffer.data(), format,
+  return detail::write_formatted(detail::magnitude_of(value), buffer.data(), format, size,
                                  detail::Terminated{});
 }
 
@@ -226,8 +226,8 @@ template <digit_integer T>
     return value == 0 ? std::to_chars_result{first, std::errc{}}
                       : std::to_chars_result{last, std::errc::value_too_large};
   }
-  char* const end =
-      detail::write_formatted(detail::magnitude_of(value), first, format, detail::Unterminated{});
+  char* const end = detail::write_formatted(detail::magnitude_of(value), first, format, size,
+                                            detail::Unterminated{});
   return end != nullptr ? std::to_chars_result{end, std::errc{}}
                         : std::to_chars_result{last, std::errc::value_too_large};
 }

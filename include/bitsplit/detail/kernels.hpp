@@ -854,12 +854,14 @@ BITSPLIT_ALWAYS_INLINE constexpr char* convert(Magnitude value, char* buffer, st
   return convert_portably(value, buffer, count, base, letter_gap, ending);
 }
 
-// `group` and `count` are at least 1.
+// `group` and `count` are at least 1, and `size` is grouped_size(count,
+// group).
 template <typename Magnitude, typename Ending>
 BITSPLIT_ALWAYS_INLINE constexpr char* convert_grouped(Magnitude value, char* buffer,
                                                        std::uint32_t count, std::uint32_t base,
                                                        std::uint32_t letter_gap,
                                                        std::uint32_t group, char separator,
+                                                       [[maybe_unused]] std::uint32_t size,
                                                        Ending ending) noexcept {
 #ifndef BITSPLIT_PORTABLE
   if (!std::is_constant_evaluated()) {
@@ -871,7 +873,7 @@ BITSPLIT_ALWAYS_INLINE constexpr char* convert_grouped(Magnitude value, char* bu
       }
     }
     return write_by_kernel(Layout{.count = count,
-                                  .size = grouped_size(count, group),
+                                  .size = size,
                                   .group = group,
                                   .base = static_cast<std::uint8_t>(base),
                                   .letter_gap = static_cast<std::uint8_t>(letter_gap),

@@ -17,10 +17,12 @@ namespace bitsplit::detail {
 
 // The formatted digits of `value` at `buffer`, ended as `Ending` says: what
 // Ending::ended returns, or null when `value` has more digits than the
-// width. `format` is digit_format, usable.
+// width. `format` is digit_format, usable, and `size` its formatted size,
+// which the caller has checked against its room: passed on, so that a
+// grouped format's separators are not counted twice.
 template <typename Magnitude, typename Format, typename Ending>
 BITSPLIT_ALWAYS_INLINE constexpr char* write_formatted(Magnitude value, char* buffer,
-                                                       const Format& format,
+                                                       const Format& format, std::size_t size,
                                                        Ending ending) noexcept {
   const std::uint32_t count = count_of(format.width);
   const auto base = static_cast<std::uint32_t>(format.base);
@@ -29,7 +31,8 @@ BITSPLIT_ALWAYS_INLINE constexpr char* write_formatted(Magnitude value, char* bu
     return convert(value, buffer, count, base, letter_gap, ending);
   }
   return convert_grouped(value, buffer, count, base, letter_gap,
-                         static_cast<std::uint32_t>(format.group), format.separator, ending);
+                         static_cast<std::uint32_t>(format.group), format.separator,
+                         static_cast<std::uint32_t>(size), ending);
 }
 
 }  // namespace bitsplit::detail
