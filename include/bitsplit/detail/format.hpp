@@ -24,12 +24,14 @@ BITSPLIT_ALWAYS_INLINE constexpr bool has_room(std::span<char> buffer,
   return buffer.size() > count_of(width);
 }
 
+// Its value, 0 to 35 in either case, set against the base: one range test
+// a kind of character, with no branch.
 BITSPLIT_ALWAYS_INLINE constexpr bool is_digit_of(char character, std::int32_t base) noexcept {
-  const auto is_among = [&](char first, std::int32_t value_of_first) noexcept {
-    return character >= first && character - first + value_of_first < base;
-  };
-  return (character <= '9' && is_among('0', 0)) || (character <= 'z' && is_among('a', 10)) ||
-         (character <= 'Z' && is_among('A', 10));
+  const auto code = static_cast<std::uint32_t>(static_cast<unsigned char>(character));
+  const std::uint32_t as_digit = code - '0';
+  const std::uint32_t as_letter = (code | 0x20U) - 'a';
+  const std::uint32_t value = as_digit < 10 ? as_digit : as_letter < 26 ? as_letter + 10 : 36;
+  return value < static_cast<std::uint32_t>(base);
 }
 
 // Whether the base, the group and the separator make a format that can be
