@@ -586,13 +586,10 @@ inline constexpr std::size_t counted_kernels = family_count * counted_words;
 template <typename Magnitude>
 inline constexpr auto counted_words_of = [] {
   std::array<std::uint32_t, family_count> words{};
-  const std::array<std::uint32_t, family_count - 1> bases = {2, 8, 10, 16};
-  for (std::size_t family = 0; family < bases.size() && sizeof(Magnitude) <= 8; ++family) {
-    std::uint32_t digits = 0;
-    for (Magnitude left = ~Magnitude{0}; left != 0; left /= bases[family]) {
-      ++digits;
-    }
-    words[family] = std::min((digits + 7) / 8, counted_words);
+  for (std::size_t family = 0; family < bases_of_families.size() && sizeof(Magnitude) <= 8;
+       ++family) {
+    words[family] =
+        std::min((full_width<Magnitude>(bases_of_families[family]) + 7) / 8, counted_words);
   }
   return words;
 }();
