@@ -425,12 +425,14 @@ inline thread_local std::uint64_t plain_writes = 0;  // NOLINT(*-avoid-non-const
 #endif
 
 // A function form's count in base 8, 10 or 16, known only at run time:
-// the value's every digit made at once, then a case for each count up to
-// them stores the low `count` digits and reverses them, which the compiler
-// folds into stores of the finished words, with no reversal in memory. A
-// value too long for the count leaves its low digits, least significant
-// first; a count of 0 or past the value's digits, which adds '0's, is rare
-// and takes the any-base kernel.
+// the value's digits made at once, then a case for each count up to them
+// stores the low `count` digits and reverses them, which the compiler folds
+// into stores of the finished words, with no reversal in memory. A count of
+// one word that the value fits makes that word alone (base 10 width 2: 8
+// digits instead of 10, and no 64-bit multiply). A value too long for the
+// count leaves its low digits, least significant first; a count of 0 or
+// past the value's digits, which adds '0's, is rare and takes the any-base
+// kernel.
 template <std::uint32_t base, typename Magnitude, typename Ending>
 BITSPLIT_NOINLINE char* write_by_cases(const Layout& layout, Magnitude value,
                                        char* buffer) noexcept {
@@ -453,33 +455,46 @@ BITSPLIT_NOINLINE char* write_by_cases(const Layout& layout, Magnitude value,
 #endif
     return write_plain<any_base_family, Magnitude, Ending>(layout, value, buffer);
   }
-  const std::array<std::uint64_t, words> word =
-      digit_words<words>(known_writing_family<base, 8>(layout.letter_gap), value);
-  char* result = nullptr;
-  const auto write_count = [&]<std::uint32_t known>() BITSPLIT_ALWAYS_INLINE_LAMBDA {
-    store_digit_words(buffer, word, known);
-    result = finish(buffer, known, Ending{});
-  };
+  const auto family = known_writing_family<base, 8>(layout.letter_gap);
+  // The cases from `first` to `last`, one of which is the count's.
+  const auto write_cases =
+      [&]<std::uint32_t first, std::uint32_t last, std::size_t made>(
+          const std::array<std::uint64_t, made>& word) BITSPLIT_ALWAYS_INLINE_LAMBDA {
+        char* result = nullptr;
+        BITSPLIT_ASSUME(count - first <= last - first);
+        [&]<std::uint32_t... above>(std::integer_sequence<std::uint32_t, above...>)
+            BITSPLIT_ALWAYS_INLINE_LAMBDA {
+          static_cast<void>(((count == first + above &&
+                              (store_digit_words(buffer, word, first + above),
+                               result = finish(buffer, first + above, Ending{}), true)) ||
+                             ...));
+        }
+        (std::make_integer_sequence<std::uint32_t, last - first + 1>{});
+        return result;
+      };
+  constexpr std::uint32_t first_case = sizeof(Magnitude) > 4 ? full_width<std::uint32_t>(base) : 1;
+  // Only base 10 has a short count's word to spare: octal digits are
+  // shifts, and 32 bits take one hex word.
+  constexpr std::uint32_t last_short_case = base == 10 && words > 1 ? 8 : 0;
+  if constexpr (first_case <= last_short_case) {
+    if (count <= last_short_case && fits_in_count<base>(value, count)) {
+      BITSPLIT_ASSUME(value < eighth_power(base));
+      return write_cases.template operator()<first_case, last_short_case>(
+          std::array{family.step(value, 8).word});
+    }
+  }
+  const std::array<std::uint64_t, words> word = digit_words<words>(family, value);
   // A value's every digit, the commonest count, which every value fits,
   // goes straight to its case.
   if (count == width) {
-    write_count.template operator()<width>();
-    return result;
+    return write_cases.template operator()<width, width>(word);
   }
   if (!fits_in_count<base>(value, count)) {
     store_digit_words(buffer, word, count);
     return nullptr;
   }
-  constexpr std::uint32_t first_case = sizeof(Magnitude) > 4 ? full_width<std::uint32_t>(base) : 1;
-  BITSPLIT_ASSUME(count - first_case < width - first_case);
-  [&]<std::uint32_t... above>(std::integer_sequence<std::uint32_t, above...>)
-      BITSPLIT_ALWAYS_INLINE_LAMBDA {
-    static_cast<void>(((count == first_case + above &&
-                        (write_count.template operator()<first_case + above>(), true)) ||
-                       ...));
-  }
-  (std::make_integer_sequence<std::uint32_t, width - first_case>{});
-  return result;
+  return write_cases.template operator()<std::max(first_case, last_short_case + 1), width - 1>(
+      word);
 }
 
 // Whether the function forms write Magnitude's counts in `base` by cases:
