@@ -793,11 +793,49 @@ constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t 
   return static_cast<std::uint8_t>(family * counted_words + (count + 7) / 8 - 1);
 }
 
+// The place in prepared_read_kernels of a count's kernel in a family
+// without groups, but for the full widths' kernels.
+constexpr std::uint8_t ungrouped_read_kernel(std::uint32_t count, std::uint32_t family) noexcept {
+  if (count == 0 || count > 8 * counted_words) {
+    return static_cast<std::uint8_t>(counted_kernels + family);
+  }
+  return static_cast<std::uint8_t>(family * counted_words + (count + 7) / 8 - 1);
+}
+
+// Each base's full width and the place of its kernel without groups, so
+// that a run-time read finds that kernel with one compare: 74 bytes a type.
+struct FullWidthRead {
+  std::uint8_t count = 0;
+  std::uint8_t kernel = 0;
+};
+
+template <typename Magnitude>
+inline constexpr auto full_width_reads = [] {
+  std::array<FullWidthRead, max_base + 1> reads{};
+  for (std::uint32_t base = 2; base <= max_base; ++base) {
+    const std::uint32_t count = full_width<Magnitude>(base);
+    const std::size_t kernel = full_width_kernel<Magnitude>(count, base);
+    reads[base] = {static_cast<std::uint8_t>(count),
+                   kernel < full_width_bases.size()
+                       ? static_cast<std::uint8_t>(full_width_reading_from + kernel)
+                       : ungrouped_read_kernel(count, family_of(base))};
+  }
+  return reads;
+}();
+
 // The place in prepared_read_kernels of a usable format's kernel.
 template <typename Magnitude>
 constexpr std::uint8_t prepared_read_kernel(std::uint32_t count, std::uint32_t base,
                                             std::uint32_t group) noexcept {
   const std::uint32_t family = family_of(base);
+  // Texts without groups first: the commonest, and a function form's
+  // run-time read chooses anew on every call.
+  if (group == 0) {
+    if (count == full_width_reads<Magnitude>[base].count) {
+      return full_width_reads<Magnitude>[base].kernel;
+    }
+    return ungrouped_read_kernel(count, family);
+  }
 #ifdef BITSPLIT_HAS_VECTOR_WORDS
   if (is_hex_pairs(count, base, group)) {
     return static_cast<std::uint8_t>(counted_kernels + 2 * family_count);
@@ -807,17 +845,7 @@ constexpr std::uint8_t prepared_read_kernel(std::uint32_t count, std::uint32_t b
                                      binary_group_kernel(count, base, group));
   }
 #endif
-  if (group != 0) {
-    return static_cast<std::uint8_t>(counted_kernels + family_count + family);
-  }
-  if (full_width_kernel<Magnitude>(count, base) < full_width_bases.size()) {
-    return static_cast<std::uint8_t>(full_width_reading_from +
-                                     full_width_kernel<Magnitude>(count, base));
-  }
-  if (count == 0 || count > 8 * counted_words) {
-    return static_cast<std::uint8_t>(counted_kernels + family);
-  }
-  return static_cast<std::uint8_t>(family * counted_words + (count + 7) / 8 - 1);
+  return static_cast<std::uint8_t>(counted_kernels + family_count + family);
 }
 
 // Writes `value` as `layout` says, through its family's kernel: one
