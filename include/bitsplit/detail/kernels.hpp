@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -424,7 +425,27 @@ BITSPLIT_ALWAYS_INLINE constexpr bool fits_in_count(Magnitude value, std::uint32
 inline thread_local std::uint64_t plain_writes = 0;  // NOLINT(*-avoid-non-const-global-variables)
 #endif
 
-// A function form's count in base 8, 10 or 16, known only at run time:
+// Of the cases from `first` to `last`, that of `count`, which is one of
+// them: the low `count` digits of `word` stored and reversed, a length the
+// compiler knows, so that the reversal folds into the stores.
+template <std::uint32_t first, std::uint32_t last, typename Ending, std::size_t words>
+BITSPLIT_ALWAYS_INLINE inline char* write_case(std::uint32_t count,
+                                               const std::array<std::uint64_t, words>& word,
+                                               char* buffer) noexcept {
+  char* result = nullptr;
+  BITSPLIT_ASSUME(count - first <= last - first);
+  [&]<std::uint32_t... above>(std::integer_sequence<std::uint32_t, above...>)
+      BITSPLIT_ALWAYS_INLINE_LAMBDA {
+    static_cast<void>(
+        ((count == first + above && (store_digit_words(buffer, word, first + above),
+                                     result = finish(buffer, first + above, Ending{}), true)) ||
+         ...));
+  }
+  (std::make_integer_sequence<std::uint32_t, last - first + 1>{});
+  return result;
+}
+
+// A function form's count in base 2, 8, 10 or 16, known only at run time:
 // the value's digits made at once, then a case for each count up to them
 // stores the low `count` digits and reverses them, which the compiler folds
 // into stores of the finished words, with no reversal in memory. A count of
@@ -449,62 +470,76 @@ BITSPLIT_NOINLINE char* write_by_cases(const Layout& layout, Magnitude value,
                                                          buffer);
     }
   }
+  const auto family = known_writing_family<base, 8>(layout.letter_gap);
+  constexpr std::uint32_t first_case = sizeof(Magnitude) > 4 ? full_width<std::uint32_t>(base) : 1;
+  // Octal digits are shifts, and 32 bits take one hex word: only bases 2
+  // and 10 have a short count's word to spare.
+  constexpr std::uint32_t last_short_case = (base == 2 || base == 10) && words > 1 ? 8 : 0;
+  if constexpr (first_case <= last_short_case) {
+    if (count - 1 < last_short_case && fits_in_count<base>(value, count)) {
+      BITSPLIT_ASSUME(value < eighth_power(base));
+      return write_case<first_case, last_short_case, Ending>(
+          count, std::array{family.step(value, 8).word}, buffer);
+    }
+  }
+  if constexpr (base == 2) {
+    // Base 2 has cases for a type's every digit and for a word alone: its
+    // 23 others would not fit 8 KB. The rest take the family's kernel, the
+    // 64-bit one, as fast for 32-bit values.
+    if (count != width) {
+      return write_plain<binary_family, std::uint64_t, Ending>(layout, value, buffer);
+    }
+  }
   if (count - 1 >= width) {
 #ifdef BITSPLIT_COUNT_PLAIN_WRITES
     ++plain_writes;
 #endif
     return write_plain<any_base_family, Magnitude, Ending>(layout, value, buffer);
   }
-  const auto family = known_writing_family<base, 8>(layout.letter_gap);
-  // The cases from `first` to `last`, one of which is the count's.
-  const auto write_cases =
-      [&]<std::uint32_t first, std::uint32_t last, std::size_t made>(
-          const std::array<std::uint64_t, made>& word) BITSPLIT_ALWAYS_INLINE_LAMBDA {
-        char* result = nullptr;
-        BITSPLIT_ASSUME(count - first <= last - first);
-        [&]<std::uint32_t... above>(std::integer_sequence<std::uint32_t, above...>)
-            BITSPLIT_ALWAYS_INLINE_LAMBDA {
-          static_cast<void>(((count == first + above &&
-                              (store_digit_words(buffer, word, first + above),
-                               result = finish(buffer, first + above, Ending{}), true)) ||
-                             ...));
-        }
-        (std::make_integer_sequence<std::uint32_t, last - first + 1>{});
-        return result;
-      };
-  constexpr std::uint32_t first_case = sizeof(Magnitude) > 4 ? full_width<std::uint32_t>(base) : 1;
-  // Only base 10 has a short count's word to spare: octal digits are
-  // shifts, and 32 bits take one hex word.
-  constexpr std::uint32_t last_short_case = base == 10 && words > 1 ? 8 : 0;
-  if constexpr (first_case <= last_short_case) {
-    if (count <= last_short_case && fits_in_count<base>(value, count)) {
-      BITSPLIT_ASSUME(value < eighth_power(base));
-      return write_cases.template operator()<first_case, last_short_case>(
-          std::array{family.step(value, 8).word});
-    }
-  }
   const std::array<std::uint64_t, words> word = digit_words<words>(family, value);
   // A value's every digit, the commonest count, which every value fits,
   // goes straight to its case.
   if (count == width) {
-    return write_cases.template operator()<width, width>(word);
+    return write_case<width, width, Ending>(count, word, buffer);
   }
   if (!fits_in_count<base>(value, count)) {
     store_digit_words(buffer, word, count);
     return nullptr;
   }
-  return write_cases.template operator()<std::max(first_case, last_short_case + 1), width - 1>(
-      word);
+  return write_case<std::max(first_case, last_short_case + 1), width - 1, Ending>(count, word,
+                                                                                  buffer);
+}
+
+// 64-bit octal, rare, has no kernel of its own, which would take two
+// run-time writes past 8 KB: a value and count that 32 bits hold take the
+// 32-bit cases, others the any-base kernel.
+template <typename Ending>
+BITSPLIT_NOINLINE char* write_wide_octal(const Layout& layout, std::uint64_t value,
+                                         char* buffer) noexcept {
+  if (value <= std::numeric_limits<std::uint32_t>::max() &&
+      layout.count - 1 < full_width<std::uint32_t>(8)) {
+    return write_by_cases<8, std::uint32_t, Ending>(layout, static_cast<std::uint32_t>(value),
+                                                    buffer);
+  }
+  return write_plain<any_base_family, std::uint64_t, Ending>(layout, value, buffer);
 }
 
 // Whether the function forms write Magnitude's counts in `base` by cases:
-// bases 8, 10 and 16 but 64-bit values in base 8, whose 22 cases would take
-// two run-time writes past 8 KB of code, in an optimised build, where the
-// cases fold.
+// bases 2, 8, 10 and 16 but 64-bit values in base 8, whose 22 cases would
+// take two run-time writes past 8 KB of code, in an optimised build, where
+// the cases fold.
 template <typename Magnitude>
 constexpr bool writes_by_cases(std::uint32_t base) noexcept {
   return optimised_build && sizeof(Magnitude) <= 8 &&
-         (base == 10 || base == 16 || (base == 8 && sizeof(Magnitude) == 4));
+         (base == 2 || base == 10 || base == 16 || (base == 8 && sizeof(Magnitude) == 4));
+}
+
+// Whether the cases take every count up to the value's digits, so that a
+// prepared format's counts between its special ones take them too: all but
+// base 2's, whose middle counts take the family's kernel.
+template <typename Magnitude>
+constexpr bool writes_middle_counts_by_cases(std::uint32_t base) noexcept {
+  return writes_by_cases<Magnitude>(base) && base != 2;
 }
 
 // The function forms' kernels by their family: one table for each way of
@@ -519,6 +554,8 @@ inline constexpr auto write_kernels = [
   constexpr auto kernel_at = []<std::uint8_t at>() {
     if constexpr (at < any_base_family && writes_by_cases<Magnitude>(bases_of_families[at])) {
       return write_by_cases<bases_of_families[at], Magnitude, Ending>;
+    } else if constexpr (at == octal_family && sizeof(Magnitude) == 8 && optimised_build) {
+      return write_wide_octal<Ending>;
     } else {
       return write_plain<at, Magnitude, Ending>;
     }
@@ -721,7 +758,7 @@ inline constexpr auto prepared_write_kernels = [
     if constexpr (at < counted_kernels) {
       constexpr std::uint8_t family = at / counted_words;
       if constexpr (family < any_base_family &&
-                    writes_by_cases<Magnitude>(bases_of_families[family])) {
+                    writes_middle_counts_by_cases<Magnitude>(bases_of_families[family])) {
         return write_kernels<Magnitude, Ending>[family];  // Never chosen.
       } else if constexpr (at % counted_words < counted_words_of<Magnitude>[family]) {
         return write_counted<at, Magnitude, Ending>;
@@ -787,7 +824,7 @@ constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t 
   if (count < 8 || family == any_base_family || count > 8 * counted_words_of<Magnitude>[family]) {
     return static_cast<std::uint8_t>(counted_kernels + plain_writing_kernel(base, count));
   }
-  if (writes_by_cases<Magnitude>(base)) {
+  if (writes_middle_counts_by_cases<Magnitude>(base)) {
     return static_cast<std::uint8_t>(counted_kernels + family);
   }
   return static_cast<std::uint8_t>(family * counted_words + (count + 7) / 8 - 1);
