@@ -126,7 +126,7 @@ constexpr std::array<Case<int128>, 2> signed_128_answers = {
 // Letters and groups; too long, grouped digits come in order.
 constexpr auto upper = bitsplit::letter_case::upper;
 constexpr auto lower = bitsplit::letter_case::lower;
-constexpr std::array<Case<std::int64_t>, 38> format_answers = {
+constexpr std::array<Case<std::int64_t>, 45> format_answers = {
     Case<std::int64_t>{
         1'000'000, {32, 2, lower, 4}, true, "0000_0000_0000_1111_0100_0010_0100_0000"},
     Case<std::int64_t>{0x001a2b3c4d5e, {12, 16, upper, 2, ':'}, true, "00:1A:2B:3C:4D:5E"},
@@ -177,6 +177,15 @@ constexpr std::array<Case<std::int64_t>, 38> format_answers = {
     Case<std::int64_t>{0x1'0000'0000, {8, 16}, false, "00000000"},
     Case<std::int64_t>{5, {21, 10}, true, "000000000000000000005"},
     Case<std::int64_t>{0, {0, 16}, true, ""},
+    // Base 2's cases of one word, and the counts past them; 64-bit octal,
+    // which takes the 32-bit cases only for a value and count they hold.
+    Case<std::int64_t>{0xb4, {8, 2}, true, "10110100"},
+    Case<std::int64_t>{0x1b4, {8, 2}, false, "00101101"},
+    Case<std::int64_t>{0xffff'ffff, {32, 2}, true, "11111111111111111111111111111111"},
+    Case<std::int64_t>{0x1'0000'0000, {32, 2}, false, "00000000000000000000000000000000"},
+    Case<std::int64_t>{0xffff'ffff, {12, 8}, true, "037777777777"},
+    Case<std::int64_t>{0x1'0000'0000, {11, 8}, true, "40000000000"},
+    Case<std::int64_t>{0x1'0000'0001, {10, 8}, false, "1000000000"},
 };
 constexpr std::array<Case<std::uint16_t>, 2> unsigned_16_answers = {
     Case<std::uint16_t>{65535, {4, 16}, true, "ffff"},
