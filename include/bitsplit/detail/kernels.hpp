@@ -405,7 +405,7 @@ inline constexpr auto largest_decimals = [] {
   return largest;
 }();
 
-// Whether `value` has at most `count` digits in `base`, 8, 10 or 16;
+// Whether `value` has at most `count` digits in `base`, 2, 8, 10 or 16;
 // `count` is 1 to the value's every digit.
 template <std::uint32_t base, typename Magnitude>
 BITSPLIT_ALWAYS_INLINE constexpr bool fits_in_count(Magnitude value, std::uint32_t count) noexcept {
@@ -472,8 +472,9 @@ BITSPLIT_NOINLINE char* write_by_cases(const Layout& layout, Magnitude value,
   }
   const auto family = known_writing_family<base, 8>(layout.letter_gap);
   constexpr std::uint32_t first_case = sizeof(Magnitude) > 4 ? full_width<std::uint32_t>(base) : 1;
-  // Octal digits are shifts, and 32 bits take one hex word: only bases 2
-  // and 10 have a short count's word to spare.
+  // A count of one word makes that word alone in base 10 (8 digits, not
+  // 10) and in base 2, whose middle counts have no cases; octal digits are
+  // shifts, and 32 bits take one hex word.
   constexpr std::uint32_t last_short_case = (base == 2 || base == 10) && words > 1 ? 8 : 0;
   if constexpr (first_case <= last_short_case) {
     if (count - 1 < last_short_case && fits_in_count<base>(value, count)) {
@@ -489,6 +490,7 @@ BITSPLIT_NOINLINE char* write_by_cases(const Layout& layout, Magnitude value,
     if (count != width) {
       return write_plain<binary_family, std::uint64_t, Ending>(layout, value, buffer);
     }
+    return write_case<width, width, Ending>(count, digit_words<words>(family, value), buffer);
   }
   if (count - 1 >= width) {
 #ifdef BITSPLIT_COUNT_PLAIN_WRITES
