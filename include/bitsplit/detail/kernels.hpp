@@ -215,6 +215,13 @@ BITSPLIT_NOINLINE ReadOutcome<Magnitude> read_grouped(const Layout& layout, cons
 // length alone left to run time.
 inline constexpr std::uint32_t counted_words = 4;
 
+// The words of digits that a prepared format in any other base reads with
+// a kernel for its count's words (its base still chosen at run time): the
+// two that hold a 32-bit value's digits in base 5 and up, where the
+// family's kernel spent as much again on its loop over words.
+template <typename Magnitude>
+inline constexpr std::uint32_t any_base_counted_words = sizeof(Magnitude) == 4 ? 2 : 0;
+
 // The base of each family with word kernels of its own, whose counted
 // kernels are the known formats' kernels of that base.
 inline constexpr std::array<std::uint32_t, any_base_family> bases_of_families = {2, 8, 10, 16};
@@ -223,9 +230,17 @@ template <std::uint8_t place, typename Magnitude>
 BITSPLIT_NOINLINE ReadOutcome<Magnitude> read_counted(const Layout& layout, const char* text,
                                                       std::size_t size,
                                                       Magnitude largest) noexcept {
-  return read_here<true, place % counted_words + 1>(
-      known_reading_family<bases_of_families[place / counted_words]>(), text, size, layout.count, 0,
-      '_', largest);
+  if constexpr (place / counted_words == any_base_family) {
+    // Not as a known format: a base known only at run time bounds no step,
+    // and clang kept the bounds' loop over the digits, which computed
+    // nothing.
+    return read_here<false, place % counted_words + 1>(reading_family<any_base_family>(layout),
+                                                       text, size, layout.count, 0, '_', largest);
+  } else {
+    return read_here<true, place % counted_words + 1>(
+        known_reading_family<bases_of_families[place / counted_words]>(), text, size, layout.count,
+        0, '_', largest);
+  }
 }
 
 // Writing the same way: the count's words known, so that the reversal
@@ -633,10 +648,10 @@ inline constexpr std::size_t counted_kernels = family_count * counted_words;
 
 // The most words that a Magnitude's value fills in the family's base, up
 // to counted_words: a count of more words has only '0' to add, and takes
-// the family's kernel. Any other base keeps its family's: its own kernels
-// read a tenth faster, for twice the size of the others. So do 128-bit
-// values, rare enough not to pay for sixteen kernels of 128-bit arithmetic
-// (a tenth of the sampled run's compile).
+// the family's kernel. Any other base has any_base_counted_words instead.
+// 128-bit values keep their families' kernels, rare enough not to pay for
+// sixteen kernels of 128-bit arithmetic (a tenth of the sampled run's
+// compile).
 template <typename Magnitude>
 inline constexpr auto counted_words_of = [] {
   std::array<std::uint32_t, family_count> words{};
@@ -689,7 +704,13 @@ inline constexpr auto prepared_read_kernels = [
 ]<std::uint8_t... place>(std::integer_sequence<std::uint8_t, place...>) {
   constexpr auto kernel_at = []<std::uint8_t at>() {
     if constexpr (at < counted_kernels) {
-      if constexpr (at % counted_words < counted_words_of<Magnitude>[at / counted_words]) {
+      if constexpr (at / counted_words == any_base_family) {
+        if constexpr (at % counted_words < any_base_counted_words<Magnitude> && optimised_build) {
+          return read_counted<at, Magnitude>;
+        } else {
+          return read_plain<any_base_family, Magnitude>;
+        }
+      } else if constexpr (at % counted_words < counted_words_of<Magnitude>[at / counted_words]) {
         return read_counted<at, Magnitude>;
       } else {
         return read_plain<at / counted_words, Magnitude>;
