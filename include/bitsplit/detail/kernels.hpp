@@ -180,7 +180,13 @@ BITSPLIT_ALWAYS_INLINE inline auto reading_family(const Layout& layout) noexcept
 
 template <std::uint8_t kernel, typename Magnitude, typename Ending>
 BITSPLIT_NOINLINE char* write_plain(const Layout& layout, Magnitude value, char* buffer) noexcept {
-  return convert_here<false>(writing_family<kernel>(layout), value, buffer, layout.count, Ending{});
+  if constexpr (kernel == any_base_family && sizeof(Magnitude) == 4) {
+    return convert_here<false>(AnyBaseWordDigits{reciprocals[layout.base], layout.letter_gap},
+                               value, buffer, layout.count, Ending{});
+  } else {
+    return convert_here<false>(writing_family<kernel>(layout), value, buffer, layout.count,
+                               Ending{});
+  }
 }
 
 template <std::uint8_t family, typename Magnitude, typename Ending>
@@ -215,10 +221,10 @@ BITSPLIT_NOINLINE ReadOutcome<Magnitude> read_grouped(const Layout& layout, cons
 // length alone left to run time.
 inline constexpr std::uint32_t counted_words = 4;
 
-// The words of digits that a prepared format in any other base reads with
-// a kernel for its count's words (its base still chosen at run time): the
-// two that hold a 32-bit value's digits in base 5 and up, where the
-// family's kernel spent as much again on its loop over words.
+// The words of digits that a prepared format in any other base reads and
+// writes with a kernel for its count's words (its base still chosen at run
+// time): the two that hold a 32-bit value's digits in base 5 and up, where
+// the family's kernel spent as much again on its loops.
 template <typename Magnitude>
 inline constexpr std::uint32_t any_base_counted_words = sizeof(Magnitude) == 4 ? 2 : 0;
 
@@ -253,8 +259,13 @@ BITSPLIT_NOINLINE char* write_counted(const Layout& layout, Magnitude value,
   BITSPLIT_ASSUME(leading - 1 < 8);
   const std::uint32_t count = 8 * (words - 1) + leading;
   // A whole word's kernel: the count is known only at run time.
-  const auto family =
-      known_writing_family<bases_of_families[place / counted_words], 8>(layout.letter_gap);
+  const auto family = [&] {
+    if constexpr (place / counted_words == any_base_family) {
+      return AnyBaseWordDigits{reciprocals[layout.base], layout.letter_gap};
+    } else {
+      return known_writing_family<bases_of_families[place / counted_words], 8>(layout.letter_gap);
+    }
+  }();
   // A count of whole runs, as 32 binary or 16 hex digits, is written as a
   // known format of that count is, the reversal folded into the stores.
   if constexpr (RunFamily<decltype(family), Magnitude>) {
@@ -783,6 +794,12 @@ inline constexpr auto prepared_write_kernels = [
       if constexpr (family < any_base_family &&
                     writes_middle_counts_by_cases<Magnitude>(bases_of_families[family])) {
         return write_kernels<Magnitude, Ending>[family];  // Never chosen.
+      } else if constexpr (family == any_base_family) {
+        if constexpr (at % counted_words < any_base_counted_words<Magnitude> && optimised_build) {
+          return write_counted<at, Magnitude, Ending>;
+        } else {
+          return write_plain<family, Magnitude, Ending>;
+        }
       } else if constexpr (at % counted_words < counted_words_of<Magnitude>[family]) {
         return write_counted<at, Magnitude, Ending>;
       } else {
@@ -843,6 +860,10 @@ constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t 
   if (full_width_kernel<Magnitude>(count, base) < full_width_bases.size()) {
     return static_cast<std::uint8_t>(full_width_kernels_from +
                                      full_width_kernel<Magnitude>(count, base));
+  }
+  if (family == any_base_family && count != 0 && count <= 8 * any_base_counted_words<Magnitude> &&
+      optimised_build) {
+    return static_cast<std::uint8_t>(family * counted_words + (count + 7) / 8 - 1);
   }
   if (count < 8 || family == any_base_family || count > 8 * counted_words_of<Magnitude>[family]) {
     return static_cast<std::uint8_t>(counted_kernels + plain_writing_kernel(base, count));

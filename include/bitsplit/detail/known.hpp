@@ -69,16 +69,10 @@ BITSPLIT_ALWAYS_INLINE constexpr Magnitude quotient_by_power(Magnitude value) no
   }
 }
 
-// Pair p (below base^2) of a 32-bit lane of `pairs` as its digits, the low
-// one in byte 2p: the high digit is (p * m) >> 16 for m = 2^16 / base
-// rounded up, exact as p * (m * base - 2^16) < 36^2 * 36 < 2^16, and no
-// lane's product reaches the next.
+// split_pairs with the base's multiplier folded.
 template <std::uint32_t base>
 BITSPLIT_ALWAYS_INLINE constexpr std::uint64_t split_pairs(std::uint64_t pairs) noexcept {
-  constexpr std::uint64_t reciprocal = ((std::uint64_t{1} << 16U) + base - 1) / base;
-  const std::uint64_t high = ((pairs * reciprocal) >> 16U) & 0x000000ff000000ffU;
-  const std::uint64_t both = (pairs - high * base) | (high << 8U);
-  return (both & 0xffffU) | ((both >> 16U) & 0xffff0000U);
+  return split_pairs(pairs, ((std::uint64_t{1} << 16U) + base - 1) / base, base);
 }
 
 // Any base, its divisors known: each quotient by a power of the base is a

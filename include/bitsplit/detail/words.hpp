@@ -113,6 +113,18 @@ struct DecimalDigits {
   }
 };
 
+// Each pair p (below base^2) in a 32-bit lane of `pairs` as its two digits,
+// the low one in byte 2p: the high digit is (p * m) >> 16 for `multiplier`
+// m = 2^16 / base rounded up, exact as p * (m * base - 2^16) < 36^2 * 36 <
+// 2^16, and no lane's product reaches the next.
+BITSPLIT_ALWAYS_INLINE constexpr std::uint64_t split_pairs(std::uint64_t pairs,
+                                                           std::uint64_t multiplier,
+                                                           std::uint64_t base) noexcept {
+  const std::uint64_t high = ((pairs * multiplier) >> 16U) & 0x000000ff000000ffU;
+  const std::uint64_t both = (pairs - high * base) | (high << 8U);
+  return (both & 0xffffU) | ((both >> 16U) & 0xffff0000U);
+}
+
 // Any base from 2 to 36, two digits at a time by the reciprocal of the
 // base's square, so that the chain of multiplies is half as long, and the
 // pair split by the base's: only the `count` digits asked for. Adding 118 to
@@ -155,6 +167,51 @@ struct AnyBaseDigits {
               << (8 * index);
       rest = quotient;
     }
+    const std::uint64_t letters = ((word + 118 * each_byte) >> 7U) & each_byte;
+    return {word + zero_chars + letter_gap * letters, rest};
+  }
+};
+
+// The same for a rest that 32 bits hold, with no loop: the pairs that the
+// count asks for by the reciprocal of the base's square, a test each but
+// for a whole word, then two pairs at a time split in one word, as a known
+// base's are. An odd count's last pair makes one digit too many, which
+// zeros_past checks.
+struct AnyBaseWordDigits {
+  Reciprocal pair;
+  std::uint64_t split_multiplier = 0;  // 2^16 / base, rounded up.
+  std::uint64_t base = 0;
+  std::uint64_t letter_gap = lower_letter_gap;
+
+  BITSPLIT_ALWAYS_INLINE constexpr AnyBaseWordDigits(const BaseReciprocals& base_reciprocals,
+                                                     std::uint64_t gap) noexcept
+      : pair(base_reciprocals.pair),
+        split_multiplier(base_reciprocals.digit.quotient(std::uint32_t{0xffff}) + 1),
+        base(base_reciprocals.digit.divisor),
+        letter_gap(gap) {}
+
+  [[nodiscard]] BITSPLIT_ALWAYS_INLINE constexpr DigitStep<std::uint32_t> step(
+      std::uint32_t rest, std::uint32_t count) const noexcept {
+    std::uint64_t low_pairs = 0;
+    std::uint64_t high_pairs = 0;
+    const auto take_pair = [&](std::uint64_t& pairs, std::uint32_t shift)
+                               BITSPLIT_ALWAYS_INLINE_LAMBDA {
+                                 const std::uint32_t quotient = pair.quotient(rest);
+                                 pairs |= std::uint64_t{rest - quotient * pair.divisor} << shift;
+                                 rest = quotient;
+                               };
+    take_pair(low_pairs, 0);
+    if (count > 2) {
+      take_pair(low_pairs, 32);
+    }
+    if (count > 4) {
+      take_pair(high_pairs, 0);
+    }
+    if (count > 6) {
+      take_pair(high_pairs, 32);
+    }
+    const std::uint64_t word = split_pairs(low_pairs, split_multiplier, base) |
+                               (split_pairs(high_pairs, split_multiplier, base) << 32U);
     const std::uint64_t letters = ((word + 118 * each_byte) >> 7U) & each_byte;
     return {word + zero_chars + letter_gap * letters, rest};
   }
