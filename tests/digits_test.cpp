@@ -354,7 +354,7 @@ struct WellFormed {
   std::string_view text;
   bitsplit::digit_format format;
 };
-constexpr std::array<WellFormed, 13> well_formed_texts = {
+constexpr std::array<WellFormed, 15> well_formed_texts = {
     WellFormed{"00000000000011110100001001000000", {32, 2}},
     WellFormed{"0000_0000_0000_1111_0100_0010_0100_0000", {32, 2, lower, 4}},
     WellFormed{"1111.0000.1010.0101", {16, 2, lower, 4, '.'}},
@@ -368,6 +368,8 @@ constexpr std::array<WellFormed, 13> well_formed_texts = {
     WellFormed{"37777777777", {11, 8}},
     WellFormed{"zik0zj", {6, 36}},
     WellFormed{"0.6.5.4.3.2.1.0.6.5.4.3", {12, 7, lower, 1, '.'}},
+    WellFormed{"106543210654", {12, 7}},
+    WellFormed{"00000000ZIK0zj", {14, 36}},
     WellFormed{"7", {1, 8}},
 };
 
@@ -503,6 +505,15 @@ constexpr Fault reading_fault() {
     }
     if (const Fault fault = reading_fault<std::uint64_t>(well_formed)) {
       return fault;
+    }
+    // 32-bit values have kernels of their own in some bases (at compile
+    // time the plain code reads both alike), for the texts they hold.
+    if (!std::is_constant_evaluated() &&
+        bitsplit_test::oracle_reading<std::uint32_t>(well_formed.text, well_formed.format).error ==
+            std::errc{}) {
+      if (const Fault fault = reading_fault<std::uint32_t>(well_formed)) {
+        return fault;
+      }
     }
   }
   return {};
