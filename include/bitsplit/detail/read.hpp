@@ -314,6 +314,17 @@ BITSPLIT_ALWAYS_INLINE inline Scan<Magnitude> scan_in_words(const Family& family
       return finish_scan<Known>(scan, bound, bound_wraps, largest);
     }
   }
+  if constexpr (!Known && known_words == 2 && requires { family.run_after(fill, text); }) {
+    // A base known only at run time: both words in one step.
+    if (group == 0) {
+      const CharRun<2> run = family.run_after(
+          fill | load_run(text, size, 0, leading) << (8 * (8 - leading)), text + leading);
+      scan.misfits |= run.misfits;
+      add_value(run.value[0], static_cast<Number>(family.word_factor));
+      add_value(run.value[1], static_cast<Number>(family.word_factor));
+      return finish_scan<Known>(scan, bound, bound_wraps, largest);
+    }
+  }
   if (group == 0) {
     add_word(fill | load_run(text, size, 0, leading) << (8 * (8 - leading)));
     repeat<Known>(words - 1, [&](std::uint32_t index) BITSPLIT_ALWAYS_INLINE_LAMBDA {

@@ -4,8 +4,9 @@
 // Reading kernels in 16-byte registers on x86-64 (see vector_words.hpp):
 // sixteen characters checked and combined in about the instructions that
 // eight take in a 64-bit word, for formats known at compile time, and a
-// word at a time for any base, known or chosen at run time. The
-// character-word kernels (read_words.hpp) are the plain twins.
+// word at a time for any base, known or chosen at run time (two at once for
+// a count of two words in a base chosen at run time). The character-word
+// kernels (read_words.hpp) are the plain twins.
 
 #include <array>
 #include <concepts>
@@ -216,15 +217,16 @@ struct SmallBaseVectorChars : SmallBaseChars<known_base>,
 // digit or a letter in either case, in a register's low half, and the eight
 // values combined into two fours there; one multiply-add joins them. A base
 // the compiler knows (LetterBaseVectorChars) folds its factors; a base
-// chosen at run time (AnyBaseVectorChars) takes them from two multiplies.
+// chosen at run time (AnyBaseVectorChars) takes them from two multiplies,
+// and for sixteen characters joins the four fours into two eights with one
+// more.
 struct LetterLanes {
   __m128i values;  // Each character's value; 36 or more for any other than a digit or a letter.
   int fits;        // A bit set for each character whose value is below the base.
 };
 
-[[nodiscard]] BITSPLIT_ALWAYS_INLINE inline LetterLanes letter_lanes(std::uint64_t chars,
+[[nodiscard]] BITSPLIT_ALWAYS_INLINE inline LetterLanes letter_lanes(__m128i text,
                                                                      std::uint32_t base) noexcept {
-  const __m128i text = _mm_cvtsi64_si128(static_cast<long long>(chars));
   const __m128i digits = _mm_sub_epi8(text, _mm_set1_epi8('0'));
   const __m128i letters = _mm_sub_epi8(_mm_or_si128(text, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
   const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
@@ -237,16 +239,41 @@ struct LetterLanes {
   return {values, _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(values, top), values))};
 }
 
-[[nodiscard]] BITSPLIT_ALWAYS_INLINE inline std::uint64_t letter_lanes_value(
-    __m128i values, std::uint32_t base) noexcept {
-  const std::uint32_t squared = base * base;
+[[nodiscard]] BITSPLIT_ALWAYS_INLINE inline LetterLanes letter_lanes(std::uint64_t chars,
+                                                                     std::uint32_t base) noexcept {
+  return letter_lanes(_mm_cvtsi64_si128(static_cast<long long>(chars)), base);
+}
+
+// The values of the fours of digits in the four 32-bit lanes.
+[[nodiscard]] BITSPLIT_ALWAYS_INLINE inline __m128i letter_lanes_fours(
+    __m128i values, std::uint32_t squared, std::uint32_t base) noexcept {
   const __m128i pairs =
       _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(0xff)),
                                     _mm_set1_epi16(static_cast<std::int16_t>(base))),
                     _mm_srli_epi16(values, 8));
-  const auto fours = static_cast<std::uint64_t>(_mm_cvtsi128_si64(
-      _mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(squared | 0x10000U)))));
+  return _mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(squared | 0x10000U)));
+}
+
+[[nodiscard]] BITSPLIT_ALWAYS_INLINE inline std::uint64_t letter_lanes_value(
+    __m128i values, std::uint32_t base) noexcept {
+  const std::uint32_t squared = base * base;
+  const auto fours =
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(letter_lanes_fours(values, squared, base)));
   return (fours & 0xffffffffU) * (std::uint64_t{squared} * squared) + (fours >> 32U);
+}
+
+// Sixteen values' two eights, the first eight's in the low half: each
+// four's high lane times base^4 (below 2^21) and its low lane added, in
+// 64 bits.
+[[nodiscard]] BITSPLIT_ALWAYS_INLINE inline std::array<std::uint64_t, 2> letter_lanes_eights(
+    __m128i values, std::uint32_t base) noexcept {
+  const std::uint32_t squared = base * base;
+  const __m128i fours = letter_lanes_fours(values, squared, base);
+  const __m128i eights =
+      _mm_add_epi64(_mm_mul_epu32(fours, _mm_set1_epi32(static_cast<int>(squared * squared))),
+                    _mm_srli_epi64(fours, 32));
+  return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights)),
+          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(eights, eights)))};
 }
 
 template <std::uint32_t known_base>
@@ -272,6 +299,14 @@ struct AnyBaseVectorChars {
   }
   [[nodiscard]] BITSPLIT_ALWAYS_INLINE std::uint64_t value(std::uint64_t chars) const noexcept {
     return letter_lanes_value(letter_lanes(chars, base).values, base);
+  }
+  // The eight characters of `first` and the eight at `next` at once: two
+  // words in the instructions of one.
+  [[nodiscard]] BITSPLIT_ALWAYS_INLINE CharRun<2> run_after(std::uint64_t first,
+                                                            const char* next) const noexcept {
+    const LetterLanes lanes = letter_lanes(join_eight(first, next), base);
+    return {static_cast<std::uint64_t>(~lanes.fits & 0xffff),
+            letter_lanes_eights(lanes.values, base)};
   }
 };
 
