@@ -674,6 +674,19 @@ inline constexpr auto counted_words_of = [] {
   return words;
 }();
 
+// Whether `place` among the counted kernels has a kernel of its own: a
+// count of words that Magnitude's value fills in the family's base, or any
+// other base's any_base_counted_words in an optimised build.
+template <typename Magnitude>
+constexpr bool has_counted_kernel(std::size_t place) noexcept {
+  const std::size_t family = place / counted_words;
+  const std::size_t words = place % counted_words;
+  if (family == any_base_family) {
+    return words < any_base_counted_words<Magnitude> && optimised_build;
+  }
+  return words < counted_words_of<Magnitude>[family];
+}
+
 // A value's every digit in base 8, 10 or 16 (11, 10 and 8 for 32 bits, 22,
 // 20 and 16 for 64), the commonest count in those bases: a kernel for
 // each, both ways, as a known format of that count, with none of a
@@ -715,13 +728,7 @@ inline constexpr auto prepared_read_kernels = [
 ]<std::uint8_t... place>(std::integer_sequence<std::uint8_t, place...>) {
   constexpr auto kernel_at = []<std::uint8_t at>() {
     if constexpr (at < counted_kernels) {
-      if constexpr (at / counted_words == any_base_family) {
-        if constexpr (at % counted_words < any_base_counted_words<Magnitude> && optimised_build) {
-          return read_counted<at, Magnitude>;
-        } else {
-          return read_plain<any_base_family, Magnitude>;
-        }
-      } else if constexpr (at % counted_words < counted_words_of<Magnitude>[at / counted_words]) {
+      if constexpr (has_counted_kernel<Magnitude>(at)) {
         return read_counted<at, Magnitude>;
       } else {
         return read_plain<at / counted_words, Magnitude>;
@@ -794,13 +801,7 @@ inline constexpr auto prepared_write_kernels = [
       if constexpr (family < any_base_family &&
                     writes_middle_counts_by_cases<Magnitude>(bases_of_families[family])) {
         return write_kernels<Magnitude, Ending>[family];  // Never chosen.
-      } else if constexpr (family == any_base_family) {
-        if constexpr (at % counted_words < any_base_counted_words<Magnitude> && optimised_build) {
-          return write_counted<at, Magnitude, Ending>;
-        } else {
-          return write_plain<family, Magnitude, Ending>;
-        }
-      } else if constexpr (at % counted_words < counted_words_of<Magnitude>[family]) {
+      } else if constexpr (has_counted_kernel<Magnitude>(at)) {
         return write_counted<at, Magnitude, Ending>;
       } else {
         return write_plain<family, Magnitude, Ending>;
