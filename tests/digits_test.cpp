@@ -606,7 +606,7 @@ constexpr Fault byte_swap_fault() {
 // The run-time division by each base and its square against `/`, over the
 // lowest and the highest `span` 32-bit values (a wrong multiplier, shift or
 // increment shows at one end or the other) and the 64-bit values that must
-// not take it.
+// not take it; and the split of every digit pair.
 constexpr Fault reciprocal_fault(std::uint64_t span) {
   constexpr std::uint64_t top = std::numeric_limits<std::uint32_t>::max();
   for (std::uint32_t base = 2; base <= 36; ++base) {
@@ -617,6 +617,27 @@ constexpr Fault reciprocal_fault(std::uint64_t span) {
           if (reciprocal.quotient(value) != value / reciprocal.divisor) {
             return bitsplit_test::fault("quotient", value, {-1, reciprocal.divisor});
           }
+        }
+      }
+    }
+    // The digit pairs of a 32-bit value, split at run time by a multiply by
+    // 2^16 / base, two lanes to a word: every pair, its complement in the
+    // next lane, where a product that spilled over would show. Only at run
+    // time: at compile time it took 4 s of this file's 45.
+    if (std::is_constant_evaluated()) {
+      continue;
+    }
+    const bitsplit::detail::AnyBaseWordDigits family{bitsplit::detail::reciprocals[base],
+                                                     bitsplit::detail::lower_letter_gap};
+    const std::uint32_t square = base * base;
+    for (std::uint32_t low = 0; low < square; ++low) {
+      const std::uint32_t value = low * square + (square - 1 - low);
+      const auto step = family.step(value, 4);
+      for (std::uint32_t place = 0, rest = value; place < 4; ++place, rest /= base) {
+        if (static_cast<char>(step.word >> (8 * place)) !=
+                bitsplit_test::digit_char(static_cast<std::int32_t>(rest % base)) ||
+            step.rest != 0) {
+          return bitsplit_test::fault("split_pairs", value, {4, static_cast<std::int32_t>(base)});
         }
       }
     }
