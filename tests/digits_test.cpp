@@ -606,7 +606,7 @@ constexpr Fault byte_swap_fault() {
 // The run-time division by each base and its square against `/`, over the
 // lowest and the highest `span` 32-bit values (a wrong multiplier, shift or
 // increment shows at one end or the other) and the 64-bit values that must
-// not take it; and the split of every digit pair.
+// not take it.
 constexpr Fault reciprocal_fault(std::uint64_t span) {
   constexpr std::uint64_t top = std::numeric_limits<std::uint32_t>::max();
   for (std::uint32_t base = 2; base <= 36; ++base) {
@@ -620,13 +620,16 @@ constexpr Fault reciprocal_fault(std::uint64_t span) {
         }
       }
     }
-    // The digit pairs of a 32-bit value, split at run time by a multiply by
-    // 2^16 / base, two lanes to a word: every pair, its complement in the
-    // next lane, where a product that spilled over would show. Only at run
-    // time: at compile time it took 4 s of this file's 45.
-    if (std::is_constant_evaluated()) {
-      continue;
-    }
+  }
+  return {};
+}
+
+// The digit pairs of a 32-bit value in each base, split at run time by a
+// multiply by 2^16 / base, two lanes to a word: every pair, its complement
+// in the next lane, where a product that spilled over would show. A test
+// alone: in a static_assert it took 4 s of this file's 45.
+Fault pair_split_fault() {
+  for (std::uint32_t base = 2; base <= 36; ++base) {
     const bitsplit::detail::AnyBaseWordDigits family{bitsplit::detail::reciprocals[base],
                                                      bitsplit::detail::lower_letter_gap};
     const std::uint32_t square = base * base;
@@ -710,6 +713,9 @@ TEST(ReverseChar, ReversesExactlyTheGivenLength) { expect_no_fault(reverse_fault
 
 TEST(ByteSwap, MatchesTheShiftAndMaskFallback) { expect_no_fault(byte_swap_fault()); }
 
-TEST(Reciprocal, DividesEveryValueExactly) { expect_no_fault(reciprocal_fault(1U << 18U)); }
+TEST(Reciprocal, DividesEveryValueExactly) {
+  expect_no_fault(reciprocal_fault(1U << 18U));
+  expect_no_fault(pair_split_fault());
+}
 
 }  // namespace
