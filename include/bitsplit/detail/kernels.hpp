@@ -224,9 +224,12 @@ inline constexpr std::uint32_t counted_words = 4;
 // The words of digits that a prepared format in any other base reads and
 // writes with a kernel for its count's words (its base still chosen at run
 // time): the two that hold a 32-bit value's digits in base 5 and up, where
-// the family's kernel spent as much again on its loops.
+// the family's kernel spent as much again on its loops; none in an
+// unoptimised build, where they would only add code to compile.
 template <typename Magnitude>
-inline constexpr std::uint32_t any_base_counted_words = sizeof(Magnitude) == 4 ? 2 : 0;
+inline constexpr std::uint32_t any_base_counted_words = optimised_build && sizeof(Magnitude) == 4
+                                                            ? 2
+                                                            : 0;
 
 // The base of each family with word kernels of its own, whose counted
 // kernels are the known formats' kernels of that base.
@@ -676,13 +679,13 @@ inline constexpr auto counted_words_of = [] {
 
 // Whether `place` among the counted kernels has a kernel of its own: a
 // count of words that Magnitude's value fills in the family's base, or any
-// other base's any_base_counted_words in an optimised build.
+// other base's any_base_counted_words.
 template <typename Magnitude>
 constexpr bool has_counted_kernel(std::size_t place) noexcept {
   const std::size_t family = place / counted_words;
   const std::size_t words = place % counted_words;
   if (family == any_base_family) {
-    return words < any_base_counted_words<Magnitude> && optimised_build;
+    return words < any_base_counted_words<Magnitude>;
   }
   return words < counted_words_of<Magnitude>[family];
 }
@@ -862,8 +865,7 @@ constexpr std::uint8_t prepared_write_kernel(std::uint32_t count, std::uint32_t 
     return static_cast<std::uint8_t>(full_width_kernels_from +
                                      full_width_kernel<Magnitude>(count, base));
   }
-  if (family == any_base_family && count != 0 && count <= 8 * any_base_counted_words<Magnitude> &&
-      optimised_build) {
+  if (family == any_base_family && count != 0 && count <= 8 * any_base_counted_words<Magnitude>) {
     return static_cast<std::uint8_t>(family * counted_words + (count + 7) / 8 - 1);
   }
   if (count < 8 || family == any_base_family || count > 8 * counted_words_of<Magnitude>[family]) {
