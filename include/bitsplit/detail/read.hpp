@@ -230,27 +230,26 @@ BITSPLIT_ALWAYS_INLINE inline void add_in_runs(const Family& family, const AddWo
   }
 }
 
-// The `words` words of a text without groups, the first its `leading`
-// characters behind `fill`, one at a time; or, for a family that reads two
-// at once with a base known only at run time, both in one step.
-template <bool Known, std::uint32_t known_words, typename Family, typename AddWord,
-          typename AddValue>
-BITSPLIT_ALWAYS_INLINE inline void add_ungrouped_words(
-    const Family& family, const AddWord& add_word, const AddValue& add_value,
-    std::uint64_t& misfits, const char* text, std::size_t size, std::uint32_t words,
-    std::uint32_t leading, std::uint64_t fill) noexcept {
-  const std::uint64_t first = fill | load_run(text, size, 0, leading) << (8 * (8 - leading));
-  if constexpr (!Known && known_words == 2 && requires { family.run_after(first, text); }) {
-    const CharRun<2> run = family.run_after(first, text + leading);
-    misfits |= run.misfits;
-    add_value(run.value[0], family.word_factor);
-    add_value(run.value[1], family.word_factor);
-  } else {
-    add_word(first);
-    repeat<Known>(words - 1, [&](std::uint32_t index) BITSPLIT_ALWAYS_INLINE_LAMBDA {
-      add_word(load_low_byte_first<std::uint64_t>(text + leading + std::size_t{8} * index));
-    });
-  }
+// Whether `Family` reads a text of two words in one step: a family that can
+// (a base known only at run time), and such a count.
+template <bool Known, std::uint32_t known_words, typename Family>
+inline constexpr bool reads_two_words_at_once =
+    !Known && known_words == 2 && requires(const Family& family, const char* text) {
+  family.run_after(std::uint64_t{}, text);
+};
+
+// The two words of a text without groups in one step, the first its
+// `leading` characters behind `fill`.
+template <typename Family, typename AddValue>
+BITSPLIT_ALWAYS_INLINE inline void add_two_words(const Family& family, const AddValue& add_value,
+                                                 std::uint64_t& misfits, const char* text,
+                                                 std::size_t size, std::uint32_t leading,
+                                                 std::uint64_t fill) noexcept {
+  const CharRun<2> run = family.run_after(
+      fill | load_run(text, size, 0, leading) << (8 * (8 - leading)), text + leading);
+  misfits |= run.misfits;
+  add_value(run.value[0], family.word_factor);
+  add_value(run.value[1], family.word_factor);
 }
 
 // Checks the `count` (at least 1) digits of a text of the right size, and the
@@ -337,9 +336,17 @@ BITSPLIT_ALWAYS_INLINE inline Scan<Magnitude> scan_in_words(const Family& family
       return finish_scan<Known>(scan, bound, bound_wraps, largest);
     }
   }
+  if constexpr (reads_two_words_at_once<Known, known_words, Family>) {
+    if (group == 0) {
+      add_two_words(family, add_value, scan.misfits, text, size, leading, fill);
+      return finish_scan<Known>(scan, bound, bound_wraps, largest);
+    }
+  }
   if (group == 0) {
-    add_ungrouped_words<Known, known_words>(family, add_word, add_value, scan.misfits, text, size,
-                                            words, leading, fill);
+    add_word(fill | load_run(text, size, 0, leading) << (8 * (8 - leading)));
+    repeat<Known>(words - 1, [&](std::uint32_t index) BITSPLIT_ALWAYS_INLINE_LAMBDA {
+      add_word(load_low_byte_first<std::uint64_t>(text + leading + std::size_t{8} * index));
+    });
   } else {
     add_grouped_words<Known>(add_word, scan.misfits, text, size, count, group, separator, fill,
                              8 - leading);
