@@ -262,13 +262,8 @@ BITSPLIT_NOINLINE char* write_counted(const Layout& layout, Magnitude value,
   BITSPLIT_ASSUME(leading - 1 < 8);
   const std::uint32_t count = 8 * (words - 1) + leading;
   // A whole word's kernel: the count is known only at run time.
-  const auto family = [&] {
-    if constexpr (place / counted_words == any_base_family) {
-      return AnyBaseWordDigits{reciprocals[layout.base], layout.letter_gap};
-    } else {
-      return known_writing_family<bases_of_families[place / counted_words], 8>(layout.letter_gap);
-    }
-  }();
+  const auto family =
+      known_writing_family<bases_of_families[place / counted_words], 8>(layout.letter_gap);
   // A count of whole runs, as 32 binary or 16 hex digits, is written as a
   // known format of that count is, the reversal folded into the stores.
   if constexpr (RunFamily<decltype(family), Magnitude>) {
@@ -541,6 +536,38 @@ BITSPLIT_NOINLINE char* write_by_cases(const Layout& layout, Magnitude value,
                                                                                   buffer);
 }
 
+// A prepared format in any other base whose count a 32-bit value's one or
+// two words hold (any_base_counted_words): the words made at once, the
+// leading one only as far as its pairs reach, then a case for each length
+// of the leading word, which the compiler folds with the reversal into
+// stores of the finished words (base 36 width 6: 147 instructions a call,
+// where storing and reloading the leading word in pieces of a run-time
+// length took 179). A value too long for the count leaves its low digits,
+// least significant first.
+template <std::uint32_t words, typename Ending>
+BITSPLIT_NOINLINE char* write_any_base_cases(const Layout& layout, std::uint32_t value,
+                                             char* buffer) noexcept {
+  const AnyBaseWordDigits family{reciprocals[layout.base], layout.letter_gap};
+  const std::uint32_t count = layout.count;
+  const std::uint32_t leading = count - 8 * (words - 1);
+  BITSPLIT_ASSUME(leading - 1 < 8);
+  std::array<std::uint64_t, words> word{};
+  std::uint32_t rest = value;
+  BITSPLIT_UNROLL_WORDS
+  for (std::uint32_t index = 0; index + 1 < words; ++index) {
+    const DigitStep<std::uint32_t> step = family.step(rest, 8);
+    word[index] = step.word;
+    rest = step.rest;
+  }
+  const DigitStep<std::uint32_t> last = family.step(rest, leading);
+  word[words - 1] = last.word;
+  if (last.rest != 0 || (leading < 8 && !zeros_past<AnyBaseWordDigits>(last.word, leading))) {
+    store_digit_words(buffer, word, count);
+    return nullptr;
+  }
+  return write_case<8 * words - 7, 8 * words, Ending>(count, word, buffer);
+}
+
 // 64-bit octal, rare, has no kernel of its own, which would take two
 // run-time writes past 8 KB: a value and count that 32 bits hold take the
 // 32-bit cases, others the any-base kernel.
@@ -795,20 +822,28 @@ inline constexpr std::size_t full_width_kernels_from =
 inline constexpr std::size_t prepared_write_kernel_count =
     full_width_kernels_from + full_width_bases.size();
 
+// The kernel at a place by family and count's words.
+template <std::uint8_t at, typename Magnitude, typename Ending>
+constexpr WriteKernel<Magnitude> counted_write_kernel() noexcept {
+  constexpr std::uint8_t family = at / counted_words;
+  if constexpr (family < any_base_family &&
+                writes_middle_counts_by_cases<Magnitude>(bases_of_families[family])) {
+    return write_kernels<Magnitude, Ending>[family];  // Never chosen.
+  } else if constexpr (!has_counted_kernel<Magnitude>(at)) {
+    return write_plain<family, Magnitude, Ending>;
+  } else if constexpr (family == any_base_family) {
+    return write_any_base_cases<at % counted_words + 1, Ending>;
+  } else {
+    return write_counted<at, Magnitude, Ending>;
+  }
+}
+
 template <typename Magnitude, typename Ending>
 inline constexpr auto prepared_write_kernels = [
 ]<std::uint8_t... place>(std::integer_sequence<std::uint8_t, place...>) {
   constexpr auto kernel_at = []<std::uint8_t at>() {
     if constexpr (at < counted_kernels) {
-      constexpr std::uint8_t family = at / counted_words;
-      if constexpr (family < any_base_family &&
-                    writes_middle_counts_by_cases<Magnitude>(bases_of_families[family])) {
-        return write_kernels<Magnitude, Ending>[family];  // Never chosen.
-      } else if constexpr (has_counted_kernel<Magnitude>(at)) {
-        return write_counted<at, Magnitude, Ending>;
-      } else {
-        return write_plain<family, Magnitude, Ending>;
-      }
+      return counted_write_kernel<at, Magnitude, Ending>();
     } else if constexpr (at < counted_kernels + family_count) {
       return write_kernels<Magnitude, Ending>[at - counted_kernels];
     } else if constexpr (at < counted_kernels + kernel_count) {
