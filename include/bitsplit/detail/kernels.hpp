@@ -242,9 +242,23 @@ BITSPLIT_NOINLINE ReadOutcome<Magnitude> read_counted(const Layout& layout, cons
   if constexpr (place / counted_words == any_base_family) {
     // Not as a known format: a base known only at run time bounds no step,
     // and clang kept the bounds' loop over the digits, which computed
-    // nothing.
-    return read_here<false, place % counted_words + 1>(reading_family<any_base_family>(layout),
-                                                       text, size, layout.count, 0, '_', largest);
+    // nothing. A case for each length of the leading word, which then
+    // loads in pieces the compiler knows (base 36 width 6: 80 instructions
+    // a call, where a run-time length took 103).
+    constexpr std::uint32_t words = place % counted_words + 1;
+    const auto family = reading_family<any_base_family>(layout);
+    const std::uint32_t leading = layout.count - 8 * (words - 1);
+    ReadOutcome<Magnitude> outcome;
+    [&]<std::uint32_t... below>(std::integer_sequence<std::uint32_t, below...>)
+        BITSPLIT_ALWAYS_INLINE_LAMBDA {
+      static_cast<void>(((leading == below + 1 &&
+                          (outcome = read_here<false, words>(
+                               family, text, size, 8 * (words - 1) + below + 1, 0, '_', largest),
+                           true)) ||
+                         ...));
+    }
+    (std::make_integer_sequence<std::uint32_t, 8>{});
+    return outcome;
   } else {
     return read_here<true, place % counted_words + 1>(
         known_reading_family<bases_of_families[place / counted_words]>(), text, size, layout.count,
