@@ -354,7 +354,7 @@ struct WellFormed {
   std::string_view text;
   bitsplit::digit_format format;
 };
-constexpr std::array<WellFormed, 15> well_formed_texts = {
+constexpr std::array<WellFormed, 16> well_formed_texts = {
     WellFormed{"00000000000011110100001001000000", {32, 2}},
     WellFormed{"0000_0000_0000_1111_0100_0010_0100_0000", {32, 2, lower, 4}},
     WellFormed{"1111.0000.1010.0101", {16, 2, lower, 4, '.'}},
@@ -367,6 +367,7 @@ constexpr std::array<WellFormed, 15> well_formed_texts = {
     WellFormed{"001,234,567", {9, 10, lower, 3, ','}},
     WellFormed{"37777777777", {11, 8}},
     WellFormed{"zik0zj", {6, 36}},
+    WellFormed{"0aBc5s1", {7, 29}},  // A leading word of 4 + 2 + 1 characters.
     WellFormed{"0.6.5.4.3.2.1.0.6.5.4.3", {12, 7, lower, 1, '.'}},
     WellFormed{"106543210654", {12, 7}},
     WellFormed{"00000000ZIK0zj", {14, 36}},
