@@ -235,6 +235,23 @@ inline constexpr std::uint32_t any_base_counted_words = optimised_build && sizeo
 // kernels are the known formats' kernels of that base.
 inline constexpr std::array<std::uint32_t, any_base_family> bases_of_families = {2, 8, 10, 16};
 
+// Calls `visit` with `count`, one of `first` to `last`, as a constant the
+// compiler knows (std::integral_constant), and gives what it returns: a
+// case for each count, in which every length folds.
+template <std::uint32_t first, std::uint32_t last, typename Visit>
+BITSPLIT_ALWAYS_INLINE inline auto visit_count(std::uint32_t count, const Visit& visit) noexcept {
+  decltype(visit(std::integral_constant<std::uint32_t, first>{})) result{};
+  [&]<std::uint32_t... above>(std::integer_sequence<std::uint32_t, above...>)
+      BITSPLIT_ALWAYS_INLINE_LAMBDA {
+    static_cast<void>(
+        ((count == first + above &&
+          (result = visit(std::integral_constant<std::uint32_t, first + above>{}), true)) ||
+         ...));
+  }
+  (std::make_integer_sequence<std::uint32_t, last - first + 1>{});
+  return result;
+}
+
 template <std::uint8_t place, typename Magnitude>
 BITSPLIT_NOINLINE ReadOutcome<Magnitude> read_counted(const Layout& layout, const char* text,
                                                       std::size_t size,
@@ -247,18 +264,10 @@ BITSPLIT_NOINLINE ReadOutcome<Magnitude> read_counted(const Layout& layout, cons
     // a call, where a run-time length took 103).
     constexpr std::uint32_t words = place % counted_words + 1;
     const auto family = reading_family<any_base_family>(layout);
-    const std::uint32_t leading = layout.count - 8 * (words - 1);
-    ReadOutcome<Magnitude> outcome;
-    [&]<std::uint32_t... below>(std::integer_sequence<std::uint32_t, below...>)
-        BITSPLIT_ALWAYS_INLINE_LAMBDA {
-      static_cast<void>(((leading == below + 1 &&
-                          (outcome = read_here<false, words>(
-                               family, text, size, 8 * (words - 1) + below + 1, 0, '_', largest),
-                           true)) ||
-                         ...));
-    }
-    (std::make_integer_sequence<std::uint32_t, 8>{});
-    return outcome;
+    return visit_count<8 * words - 7, 8 * words>(
+        layout.count, [&](auto count) BITSPLIT_ALWAYS_INLINE_LAMBDA {
+          return read_here<false, words>(family, text, size, count, 0, '_', largest);
+        });
   } else {
     return read_here<true, place % counted_words + 1>(
         known_reading_family<bases_of_families[place / counted_words]>(), text, size, layout.count,
@@ -470,17 +479,11 @@ template <std::uint32_t first, std::uint32_t last, typename Ending, std::size_t 
 BITSPLIT_ALWAYS_INLINE inline char* write_case(std::uint32_t count,
                                                const std::array<std::uint64_t, words>& word,
                                                char* buffer) noexcept {
-  char* result = nullptr;
   BITSPLIT_ASSUME(count - first <= last - first);
-  [&]<std::uint32_t... above>(std::integer_sequence<std::uint32_t, above...>)
-      BITSPLIT_ALWAYS_INLINE_LAMBDA {
-    static_cast<void>(
-        ((count == first + above && (store_digit_words(buffer, word, first + above),
-                                     result = finish(buffer, first + above, Ending{}), true)) ||
-         ...));
-  }
-  (std::make_integer_sequence<std::uint32_t, last - first + 1>{});
-  return result;
+  return visit_count<first, last>(count, [&](auto known) BITSPLIT_ALWAYS_INLINE_LAMBDA {
+    store_digit_words(buffer, word, known);
+    return finish(buffer, known, Ending{});
+  });
 }
 
 // A function form's count in base 2, 8, 10 or 16, known only at run time:
